@@ -7,7 +7,7 @@
 namespace zxf {
 
 // The command-line parameters the switches are looked for in (without the program name);
-// set once at start. Defaults to QCoreApplication::arguments() minus the first when empty.
+// set once at start. Until then QCoreApplication::arguments() minus the first are used.
 void SetCommandLineParameters(const QStringList &parameters);
 // True when some parameter contains the switch anywhere (compared upper-cased); index gets
 // the parameter's position from 0, or -1.
