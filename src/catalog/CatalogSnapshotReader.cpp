@@ -1,0 +1,533 @@
+#include "catalog/CatalogSnapshotReader.h"
+
+#include "catalog/CatalogSchema.h"
+#include "core/Cp1251.h"
+#include "core/Error.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <variant>
+
+namespace zxf {
+
+namespace {
+
+// "Reduce_1" .. "Reduce_10" of a price group live in one array.
+template <class Row>
+struct ArrayElement
+{
+    std::array<double, 10> Row::*array;
+    int index;
+};
+
+// One column read into one member of the row record.
+template <class Row>
+struct Column
+{
+    const char *name;
+    std::variant<QString Row::*, int Row::*, double Row::*, Money Row::*, ArrayElement<Row>> member;
+};
+
+template <class Row>
+void assign(Row &row, const Column<Row> &column, const QVariant &value)
+{
+    std::visit(
+        [&](auto member) {
+            using M = decltype(member);
+            if constexpr (std::is_same_v<M, QString Row::*>)
+                row.*member = value.toString();
+            else if constexpr (std::is_same_v<M, int Row::*>)
+                row.*member = value.toInt();
+            else if constexpr (std::is_same_v<M, double Row::*>)
+                row.*member = value.toDouble(); // BCD columns are stored as exact decimal texts
+            else if constexpr (std::is_same_v<M, Money Row::*>)
+                row.*member = Money::fromDouble(value.toDouble());
+            else
+                (row.*(member.array))[member.index] = value.toDouble();
+        },
+        column.member);
+}
+
+int compareKey(const QString &a, const QString &b) { return Cp1251Compare(a, b); }
+int compareKey(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// Record order over the given key members: texts by their code page 1251 bytes.
+template <class... Members>
+auto byKeys(Members... members)
+{
+    return [=](const auto &a, const auto &b) {
+        int c = 0;
+        ((c = (c != 0 ? c : compareKey(a.*members, b.*members))), ...);
+        return c < 0;
+    };
+}
+
+template <class Row>
+using Columns = std::vector<Column<Row>>;
+
+const Columns<ColorRow> &colorColumns()
+{
+    static const Columns<ColorRow> c = {{"Color", &ColorRow::Color}, {"Name", &ColorRow::Name}};
+    return c;
+}
+
+const Columns<CurrencyRow> &currencyColumns()
+{
+    using R = CurrencyRow;
+    static const Columns<R> c = {
+        {"Name", &R::Name},
+        {"Nominative", &R::Nominative},
+        {"Genitive", &R::Genitive},
+        {"GenitivePlural", &R::GenitivePlural},
+        {"Gender", &R::Gender},
+        {"Dec", &R::Dec},
+        {"ID", &R::ID},
+        {"Value", &R::Value},
+        {"DecNominative", &R::DecNominative},
+        {"DecGenitive", &R::DecGenitive},
+        {"DecGenitivePlural", &R::DecGenitivePlural},
+        {"DecGender", &R::DecGender},
+    };
+    return c;
+}
+
+const Columns<PriceGroupRow> &priceGroupColumns()
+{
+    using R = PriceGroupRow;
+    static const Columns<R> c = [] {
+        static const char *const names[10] = {"Reduce_1", "Reduce_2", "Reduce_3", "Reduce_4", "Reduce_5",
+                                              "Reduce_6", "Reduce_7", "Reduce_8", "Reduce_9", "Reduce_10"};
+        Columns<R> columns = {{"Name", &R::Name}, {"GroupID", &R::GroupID}};
+        for (int i = 0; i < 10; ++i)
+            columns.push_back({names[i], ArrayElement<R>{&R::Reduce, i}});
+        return columns;
+    }();
+    return c;
+}
+
+const Columns<SystemRow> &systemColumns()
+{
+    using R = SystemRow;
+    static const Columns<R> c = {{"ID", &R::ID},       {"Group", &R::Group},         {"Name", &R::Name},
+                                 {"ShortName", &R::ShortName}, {"Use", &R::Use}, {"CommonGrp", &R::CommonGrp},
+                                 {"BaseColor", &R::BaseColor}};
+    return c;
+}
+
+const Columns<SystemColorRow> &systemColorColumns()
+{
+    using R = SystemColorRow;
+    static const Columns<R> c = {{"ID", &R::ID}, {"System", &R::System}, {"Article", &R::Article}};
+    return c;
+}
+
+const Columns<PropertyValueRow> &propertyValueColumns()
+{
+    using R = PropertyValueRow;
+    static const Columns<R> c = {{"ID", &R::ID},           {"GroupName", &R::GroupName}, {"ValueName", &R::ValueName},
+                                 {"Printable", &R::Printable}, {"Use", &R::Use},         {"PrintName", &R::PrintName}};
+    return c;
+}
+
+const Columns<StrikerSystemRow> &strikerSystemColumns()
+{
+    using R = StrikerSystemRow;
+    static const Columns<R> c = {{"SchlSysID", &R::SchlSysID}, {"FurnSysID", &R::FurnSysID}, {"Name", &R::Name}};
+    return c;
+}
+
+const Columns<ArticleRow> &articleColumns()
+{
+    using R = ArticleRow;
+    static const Columns<R> c = {
+        {"ID", &R::ID},
+        {"Group", &R::Group},
+        {"System", &R::System},
+        {"Article", &R::Article},
+        {"ProdArticle", &R::ProdArticle},
+        {"ProdArticle2", &R::ProdArticle2},
+        {"ProdArticle3", &R::ProdArticle3},
+        {"UseArticle", &R::UseArticle},
+        {"Name", &R::Name},
+        {"Unit", &R::Unit},
+        {"Integer", &R::Integer},
+        {"MinTrade", &R::MinTrade},
+        {"Price", &R::Price},
+        {"PriceGrp", &R::PriceGrp},
+        {"Currency", &R::Currency},
+        {"Use", &R::Use},
+        {"CommonUse", &R::CommonUse},
+        {"Virtual", &R::Virtual},
+    };
+    return c;
+}
+
+const Columns<MaterialRow> &materialColumns()
+{
+    static const Columns<MaterialRow> c = {{"ID", &MaterialRow::ID}, {"Name", &MaterialRow::Name}};
+    return c;
+}
+
+const Columns<ParamRow> &paramColumns()
+{
+    using R = ParamRow;
+    static const Columns<R> c = {{"ID", &R::ID},           {"Group", &R::Group},       {"Name", &R::Name},
+                                 {"FalzLuft", &R::FalzLuft}, {"FalzSize", &R::FalzSize}, {"FalzPos", &R::FalzPos},
+                                 {"DornMass", &R::DornMass}, {"OpenType", &R::OpenType}, {"StulpType", &R::StulpType}};
+    return c;
+}
+
+const Columns<ComplectRow> &complectColumns()
+{
+    using R = ComplectRow;
+    static const Columns<R> c = {
+        {"ID", &R::ID},
+        {"Group", &R::Group},
+        {"SubGroup", &R::SubGroup},
+        {"Kipp", &R::Kipp},
+        {"Name", &R::Name},
+        {"SymmetricID", &R::SymmetricID},
+        {"MultiSysID", &R::MultiSysID},
+        {"Image", &R::Image},
+        {"MaxWeight", &R::MaxWeight},
+        {"ScrColor", &R::ScrColor},
+        {"TFlugelAvailable", &R::TFlugelAvailable},
+        {"Use", &R::Use},
+        {"CommonGrp", &R::CommonGrp},
+        {"Direct", &R::Direct},
+        {"Note", &R::Note},
+        {"Printable", &R::Printable},
+        {"PrintName", &R::PrintName},
+        {"Alert", &R::Alert},
+        {"PropKey", &R::PropKey},
+        {"DispHingeNum", &R::DispHingeNum},
+        {"CompectImage", &R::CompectImage},
+        {"Material", &R::Material},
+    };
+    return c;
+}
+
+const Columns<ComplectSideRow> &complectSideColumns()
+{
+    using R = ComplectSideRow;
+    static const Columns<R> c = {
+        {"ID", &R::ID},
+        {"Side", &R::Side},
+        {"MinSize", &R::MinSize},
+        {"MaxSize", &R::MaxSize},
+        {"MinAngle", &R::MinAngle},
+        {"MaxAngle", &R::MaxAngle},
+        {"MinRadius", &R::MinRadius},
+        {"MaxRadius", &R::MaxRadius},
+        {"FullRadius", &R::FullRadius},
+        {"HalfRadius", &R::HalfRadius},
+        {"EllipseRadius", &R::EllipseRadius},
+        {"OpenMode", &R::OpenMode},
+        {"RotSide", &R::RotSide},
+        {"Handled", &R::Handled},
+        {"HandleDirect", &R::HandleDirect},
+        {"Banded", &R::Banded},
+        {"Drived", &R::Drived},
+    };
+    return c;
+}
+
+const Columns<ElementRow> &elementColumns()
+{
+    using R = ElementRow;
+    static const Columns<R> c = {
+        {"ID", &R::ID},
+        {"Name", &R::Name},
+        {"HasDornMass", &R::HasDornMass},
+        {"HasProfSys", &R::HasProfSys},
+        {"HasColor", &R::HasColor},
+        {"HasFalzLuft", &R::HasFalzLuft},
+        {"HasFalzSize", &R::HasFalzSize},
+        {"HasFalzPos", &R::HasFalzPos},
+        {"CheckWeight", &R::CheckWeight},
+        {"CheckThickness", &R::CheckThickness},
+        {"CheckProfWidth", &R::CheckProfWidth},
+        {"CheckStulpType", &R::CheckStulpType},
+        {"CheckDirect", &R::CheckDirect},
+        {"Virtual", &R::Virtual},
+        {"CommonGrp", &R::CommonGrp},
+    };
+    return c;
+}
+
+const Columns<SetElementRow> &setElementColumns()
+{
+    using R = SetElementRow;
+    static const Columns<R> c = {
+        {"ID", &R::ID},
+        {"Item", &R::Item},
+        {"Key", &R::Key},
+        {"PropKey", &R::PropKey},
+        {"Number", &R::Number},
+        {"Side1No", &R::Side1No},
+        {"Side2No", &R::Side2No},
+        {"AngleNo", &R::AngleNo},
+        {"FFBMin", &R::FFBMin},
+        {"FFBMax", &R::FFBMax},
+        {"FFHMin", &R::FFHMin},
+        {"FFHMax", &R::FFHMax},
+        {"FFL1No", &R::FFL1No},
+        {"FFL1Min", &R::FFL1Min},
+        {"FFL1Max", &R::FFL1Max},
+        {"FFL2No", &R::FFL2No},
+        {"FFL2Min", &R::FFL2Min},
+        {"FFL2Max", &R::FFL2Max},
+        {"FFL21No", &R::FFL21No},
+        {"FFL21Min", &R::FFL21Min},
+        {"FFL21Max", &R::FFL21Max},
+        {"FFL22No", &R::FFL22No},
+        {"FFL22Min", &R::FFL22Min},
+        {"FFL22Max", &R::FFL22Max},
+        {"FFANo", &R::FFANo},
+        {"FFAMin", &R::FFAMin},
+        {"FFAMax", &R::FFAMax},
+        {"FFR1No", &R::FFR1No},
+        {"FFR1Min", &R::FFR1Min},
+        {"FFR1Max", &R::FFR1Max},
+        {"FFR1Type", &R::FFR1Type},
+        {"FFR2No", &R::FFR2No},
+        {"FFR2Min", &R::FFR2Min},
+        {"FFR2Max", &R::FFR2Max},
+        {"FFR2Type", &R::FFR2Type},
+        {"Condition", &R::Condition},
+        {"ScaleCondition", &R::ScaleCondition},
+        {"ScaleStep", &R::ScaleStep},
+        {"ScaleStart", &R::ScaleStart},
+        {"ScaleNum", &R::ScaleNum},
+        {"ScaleScheme", &R::ScaleScheme},
+        {"ColorCondition", &R::ColorCondition},
+        {"DefineHandleHeight", &R::DefineHandleHeight},
+        {"HandleSideNo", &R::HandleSideNo},
+        {"StulpType", &R::StulpType},
+        {"Required", &R::Required},
+        {"UseLen", &R::UseLen},
+        {"LenFormula", &R::LenFormula},
+        {"Note", &R::Note},
+        {"AlertIfNoArt", &R::AlertIfNoArt},
+        {"AlertIfIgnore", &R::AlertIfIgnore},
+        {"MinLen", &R::MinLen},
+        {"UseIfArt", &R::UseIfArt},
+        {"ItemSideNo", &R::ItemSideNo},
+    };
+    return c;
+}
+
+const Columns<ElementArticleRow> &elementArticleColumns()
+{
+    using R = ElementArticleRow;
+    static const Columns<R> c = {
+        {"ID", &R::ID},
+        {"CatalogID", &R::CatalogID},
+        {"Key", &R::Key},
+        {"FalzLuft", &R::FalzLuft},
+        {"FalzSize", &R::FalzSize},
+        {"FalzPos", &R::FalzPos},
+        {"DornMassMin", &R::DornMassMin},
+        {"DornMassMax", &R::DornMassMax},
+        {"HandleMin", &R::HandleMin},
+        {"HandleMax", &R::HandleMax},
+        {"HandleHeight", &R::HandleHeight},
+        {"WeightMin", &R::WeightMin},
+        {"WeightMax", &R::WeightMax},
+        {"ThicknessMin", &R::ThicknessMin},
+        {"ThicknessMax", &R::ThicknessMax},
+        {"ProfWidthMin", &R::ProfWidthMin},
+        {"ProfWidthMax", &R::ProfWidthMax},
+        {"ProfSys", &R::ProfSys},
+        {"FFBMin", &R::FFBMin},
+        {"FFBMax", &R::FFBMax},
+        {"FFHMin", &R::FFHMin},
+        {"FFHMax", &R::FFHMax},
+        {"FFL1Min", &R::FFL1Min},
+        {"FFL1Max", &R::FFL1Max},
+        {"FFL2Min", &R::FFL2Min},
+        {"FFL2Max", &R::FFL2Max},
+        {"FFAMin", &R::FFAMin},
+        {"FFAMax", &R::FFAMax},
+        {"FFR1Min", &R::FFR1Min},
+        {"FFR1Max", &R::FFR1Max},
+        {"FFR2Min", &R::FFR2Min},
+        {"FFR2Max", &R::FFR2Max},
+        {"Color", &R::Color},
+        {"StulpType", &R::StulpType},
+        {"Direct", &R::Direct},
+    };
+    return c;
+}
+
+const Columns<StrikerRow> &strikerColumns()
+{
+    using R = StrikerRow;
+    static const Columns<R> c = {{"CatalogID", &R::CatalogID},   {"Item", &R::Item},
+                                 {"Key", &R::Key},               {"Number", &R::Number},
+                                 {"StulpType", &R::StulpType},   {"PropKey", &R::PropKey},
+                                 {"ItemSideNo", &R::ItemSideNo}, {"ItemComplectID", &R::ItemComplectID}};
+    return c;
+}
+
+const Columns<AccessoryRow> &accessoryColumns()
+{
+    using R = AccessoryRow;
+    static const Columns<R> c = {{"CatalogID", &R::CatalogID},   {"AccessoryID", &R::AccessoryID},
+                                 {"Key", &R::Key},               {"Number", &R::Number},
+                                 {"PropKey", &R::PropKey},       {"StulpType", &R::StulpType},
+                                 {"ItemSideNo", &R::ItemSideNo}, {"ItemComplectID", &R::ItemComplectID}};
+    return c;
+}
+
+const Columns<CoverRow> &coverColumns()
+{
+    using R = CoverRow;
+    static const Columns<R> c = {{"CatalogID", &R::CatalogID}, {"Color", &R::Color},
+                                 {"AccessoryID", &R::AccessoryID}, {"Number", &R::Number},
+                                 {"ItemSideNo", &R::ItemSideNo}, {"ItemComplectID", &R::ItemComplectID}};
+    return c;
+}
+
+const Columns<PropertyRow> &propertyColumns()
+{
+    using R = PropertyRow;
+    static const Columns<R> c = {{"ID", &R::ID}, {"PropKey", &R::PropKey}, {"Default", &R::Default}};
+    return c;
+}
+
+const Columns<CompositePartRow> &compositePartColumns()
+{
+    using R = CompositePartRow;
+    static const Columns<R> c = {
+        {"ID", &R::ID},
+        {"Item", &R::Item},
+        {"PropKey", &R::PropKey},
+        {"Number", &R::Number},
+        {"StulpType", &R::StulpType},
+        {"ColorCondition", &R::ColorCondition},
+        {"Required", &R::Required},
+        {"AlertIfNoArt", &R::AlertIfNoArt},
+        {"AlertIfIgnore", &R::AlertIfIgnore},
+        {"Note", &R::Note},
+        {"ItemSideNo", &R::ItemSideNo},
+    };
+    return c;
+}
+
+const TableDef &tableDef(const QString &tableName)
+{
+    const TableDef *table = FindTable(tableName);
+    if (!table)
+        throw Error(QStringLiteral("Таблица [%1] не описана в схеме каталога!").arg(tableName));
+    return *table;
+}
+
+} // namespace
+
+CatalogSnapshotReader::CatalogSnapshotReader(const QSqlDatabase &db) : m_db(db) {}
+
+std::shared_ptr<CatalogSnapshot> CatalogSnapshotReader::read()
+{
+    if (!m_db.isOpen())
+        throw Error(QStringLiteral("Ошибка открытия файла [%1]\r\n(%2)")
+                        .arg(m_db.databaseName(), m_db.lastError().text()));
+    auto snapshot = std::make_shared<CatalogSnapshot>();
+    m_snapshot = snapshot.get();
+    CatalogSnapshot &s = *snapshot;
+    s.m_connectionName = m_db.connectionName();
+
+    s.m_colors = readSorted<ColorRow>(QStringLiteral("COLORSET"), colorColumns(), byKeys(&ColorRow::Color));
+    s.m_currencies = readTable<CurrencyRow>(QStringLiteral("Currency"), currencyColumns());
+    s.m_priceGroups = readTable<PriceGroupRow>(QStringLiteral("PriceGrp"), priceGroupColumns());
+    s.m_systems = readSorted<SystemRow>(QStringLiteral("SysList"), systemColumns(), byKeys(&SystemRow::ID));
+    s.m_systemColors = readSorted<SystemColorRow>(QStringLiteral("SysColor"), systemColorColumns(),
+                                                  byKeys(&SystemColorRow::ID, &SystemColorRow::System));
+    s.m_propertyValues = readTable<PropertyValueRow>(QStringLiteral("SysProp"), propertyValueColumns());
+    s.m_strikerSystems = readTable<StrikerSystemRow>(QStringLiteral("SysProf"), strikerSystemColumns());
+    s.m_articles = readSorted<ArticleRow>(QStringLiteral("Catalog"), articleColumns(), byKeys(&ArticleRow::ID));
+    s.m_materials = readTable<MaterialRow>(QStringLiteral("Material"), materialColumns());
+    s.m_params = readSorted<ParamRow>(QStringLiteral("ParamList"), paramColumns(), byKeys(&ParamRow::ID));
+    s.m_complects = readSorted<ComplectRow>(QStringLiteral("FrnComp"), complectColumns(), byKeys(&ComplectRow::ID));
+    s.m_complectSides = readSorted<ComplectSideRow>(QStringLiteral("FrnSide"), complectSideColumns(),
+                                                    byKeys(&ComplectSideRow::ID, &ComplectSideRow::Side));
+    s.m_elements = readTable<ElementRow>(QStringLiteral("FrnItem"), elementColumns());
+    s.m_setElements = readSorted<SetElementRow>(QStringLiteral("FrnSet"), setElementColumns(),
+                                                byKeys(&SetElementRow::ID, &SetElementRow::Item, &SetElementRow::Key));
+    s.m_elementArticles = readSorted<ElementArticleRow>(
+        QStringLiteral("FrnArt"), elementArticleColumns(),
+        byKeys(&ElementArticleRow::ID, &ElementArticleRow::CatalogID, &ElementArticleRow::Key));
+    s.m_strikers = readSorted<StrikerRow>(QStringLiteral("FrnSchl"), strikerColumns(), byKeys(&StrikerRow::CatalogID));
+    s.m_accessories =
+        readSorted<AccessoryRow>(QStringLiteral("FrnDop"), accessoryColumns(), byKeys(&AccessoryRow::CatalogID));
+    s.m_covers = readSorted<CoverRow>(QStringLiteral("FrnAbd"), coverColumns(), byKeys(&CoverRow::CatalogID));
+    // Neither table has a key: group the rows the engine reads together, keeping their order.
+    s.m_properties =
+        readSorted<PropertyRow>(QStringLiteral("FrnProp"), propertyColumns(), byKeys(&PropertyRow::PropKey));
+    s.m_compositeParts = readSorted<CompositePartRow>(QStringLiteral("FrnItoI"), compositePartColumns(),
+                                                      byKeys(&CompositePartRow::ID));
+    s.buildIndexes();
+    m_snapshot = nullptr;
+    return snapshot;
+}
+
+template <class Row, class Columns>
+std::vector<Row> CatalogSnapshotReader::readTable(const QString &tableName, const Columns &columns)
+{
+    const TableDef &table = tableDef(tableName);
+    if (!checkStructure(table))
+        return {};
+    QStringList names;
+    for (const auto &column : columns)
+        names << QuoteName(QString::fromLatin1(column.name));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2%3")
+                            .arg(names.join(QLatin1Char(',')), QuoteName(table.name), table.orderByClause());
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.exec(sql)) {
+        recordError(table, query.lastError().text());
+        return {};
+    }
+    std::vector<Row> rows;
+    const int count = static_cast<int>(columns.size());
+    while (query.next()) {
+        Row &row = rows.emplace_back();
+        for (int i = 0; i < count; ++i)
+            assign(row, columns[i], query.value(i));
+    }
+    if (query.lastError().isValid()) {
+        recordError(table, query.lastError().text());
+        return {};
+    }
+    return rows;
+}
+
+template <class Row, class Columns, class Less>
+std::vector<Row> CatalogSnapshotReader::readSorted(const QString &tableName, const Columns &columns, Less less)
+{
+    std::vector<Row> rows = readTable<Row>(tableName, columns);
+    // The database orders text by Unicode; only a few signs and Ё/ё land elsewhere in code
+    // page 1251, so the rows usually arrive in order already.
+    if (!std::is_sorted(rows.begin(), rows.end(), less))
+        std::stable_sort(rows.begin(), rows.end(), less);
+    return rows;
+}
+
+bool CatalogSnapshotReader::checkStructure(const TableDef &table)
+{
+    const QString problem = StructureProblem(m_db, table);
+    if (problem.isEmpty())
+        return true;
+    recordError(table, problem);
+    return false;
+}
+
+void CatalogSnapshotReader::recordError(const TableDef &table, const QString &detail)
+{
+    m_snapshot->m_openErrors << TableOpenErrorText(table, detail);
+}
+
+} // namespace zxf

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "catalog/CatalogSnapshot.h"
+
+#include <QSqlDatabase>
+#include <memory>
+
+namespace zxf {
+
+struct TableDef;
+
+// Reads the catalog tables of an open database into a new CatalogSnapshot: the columns the
+// program uses, each table in its record order with text keys ordered by their code page
+// 1251 bytes. A table that is missing or has a wrong structure stays empty and its open
+// error is recorded in the snapshot.
+class CatalogSnapshotReader
+{
+public:
+    explicit CatalogSnapshotReader(const QSqlDatabase &db);
+
+    std::shared_ptr<CatalogSnapshot> read();
+
+private:
+    template <class Row, class Columns>
+    std::vector<Row> readTable(const QString &tableName, const Columns &columns);
+    template <class Row, class Columns, class Less>
+    std::vector<Row> readSorted(const QString &tableName, const Columns &columns, Less less);
+    bool checkStructure(const TableDef &table);
+    void recordError(const TableDef &table, const QString &detail);
+
+    QSqlDatabase m_db;
+    CatalogSnapshot *m_snapshot = nullptr;
+};
+
+} // namespace zxf
