@@ -159,6 +159,13 @@ Money Money::operator-(Money o) const
     return fromRaw(CheckedAdd(m_raw, -o.m_raw));
 }
 
+Money Money::operator-() const
+{
+    if (m_raw == std::numeric_limits<std::int64_t>::min())
+        RaiseOverflow();
+    return fromRaw(-m_raw);
+}
+
 Money Money::operator*(double factor) const
 {
     return fromRaw(RoundScaled(static_cast<long double>(m_raw) * factor));

@@ -23,7 +23,7 @@ public:
 
     Money operator+(Money o) const;
     Money operator-(Money o) const;
-    Money operator-() const { return fromRaw(-m_raw); }
+    Money operator-() const; // raises zxf::Error for the one count without a negative
     Money &operator+=(Money o) { return *this = *this + o; }
     Money &operator-=(Money o) { return *this = *this - o; }
     // Product with a factor (count, rate, coefficient), rounded to a ten-thousandth, ties to even.

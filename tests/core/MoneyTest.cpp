@@ -89,6 +89,7 @@ TEST(MoneyTest, OverflowRaises)
     EXPECT_THROW(bottom - Money::fromRaw(1), Error);
     EXPECT_THROW(Money::fromRaw(1) - bottom, Error);
     EXPECT_THROW(top * 2, Error);
+    EXPECT_THROW(-bottom, Error);
     EXPECT_THROW(Money::fromDouble(1e16), Error);
     EXPECT_THROW(Money::fromDouble(std::numeric_limits<double>::quiet_NaN()), Error);
     EXPECT_THROW(Money::fromDouble(std::numeric_limits<double>::infinity()), Error);
