@@ -319,3 +319,24 @@ TEST_F(SetupTest, GlobalSettingsObjectLifecycle)
     EXPECT_FALSE(SetupExists());
     EXPECT_EQ(IniFile(IniFileName()).ReadString(QStringLiteral("Firm"), QStringLiteral("Name")), QStringLiteral("C"));
 }
+
+// The bundled demo installation must load as a complete firm.
+TEST_F(SetupTest, DemoInstallationIniIsComplete)
+{
+    const QString demoIni = qEnvironmentVariable("ZXF_SOURCE_DIR", QStringLiteral(ZXF_TEST_SOURCE_DIR))
+                            + QStringLiteral("/data/demo/catalog/ZXFurniture.ini");
+    ASSERT_TRUE(QFile::copy(demoIni, IniFileName())) << demoIni.toStdString();
+    TzxfSetup setup;
+    setup.Loaded = false;
+    ASSERT_TRUE(sink.boxes.isEmpty());
+    EXPECT_EQ(setup.FirmName, QStringLiteral("ООО «Оконный двор»"));
+    EXPECT_TRUE(setup.IncompleteFirmDataMessage().isEmpty());
+    EXPECT_EQ(setup.ftpUserName, QStringLiteral("zakaz"));
+    EXPECT_FLOAT_EQ(setup.NDSTax, 20);
+    EXPECT_FLOAT_EQ(setup.DefProfThickness, 58.5f);
+    EXPECT_EQ(setup.PriceGroupNames.at(9), QStringLiteral("Специальная"));
+    const IniFile ini(IniFileName());
+    EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("Firm"), QStringLiteral("Money"), QStringLiteral("Tax"),
+                                           QStringLiteral("PriceGroupNames"), QStringLiteral("Defaults"),
+                                           QStringLiteral("Report"), QStringLiteral("FTP")}));
+}
