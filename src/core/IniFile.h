@@ -42,7 +42,8 @@ public:
     QStringList keys(const QString &section) const;
 
     // Re-reads the file, applies the writes made since the last save and writes the result
-    // atomically (CR LF line ends); nothing happens when nothing was written. Raises zxf::Error and leaves the file as it was on failure.
+    // atomically (CR LF line ends); nothing happens when nothing was written. Raises
+    // zxf::Error and leaves the file as it was on failure.
     void save();
 
     // The decimal text WriteFloat stores: comma separator, no needless zeros.
