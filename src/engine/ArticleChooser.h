@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <span>
+
+namespace zxf {
+
+struct ElementArticleRow;
+
+// One article variant offered when an element's conditions leave several.
+struct ArticleVariant
+{
+    const ElementArticleRow *Row = nullptr;
+    QString CatalogName; // the article's catalog name, shown beside its code
+};
+
+// Picks one of several article variants of an element. The program shows the choice window;
+// the command-line tool takes the first variant in record order.
+class ArticleChooser
+{
+public:
+    virtual ~ArticleChooser() = default;
+    // The index of the variant that is current when the choice ends (confirmed or not); the
+    // choice starts on the first variant.
+    virtual int Choose(const QString &caption, const QString &text,
+                       std::span<const ArticleVariant> variants) = 0;
+};
+
+// The command-line policy: always the first variant.
+class FirstVariantChooser : public ArticleChooser
+{
+public:
+    int Choose(const QString &, const QString &, std::span<const ArticleVariant>) override { return 0; }
+};
+
+} // namespace zxf

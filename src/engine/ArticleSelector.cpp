@@ -1,0 +1,107 @@
+#include "ArticleSelector.h"
+
+#include "ArticleChooser.h"
+#include "ArticleFilter.h"
+#include "ArticleRequest.h"
+#include "catalog/CatalogLookups.h"
+#include "catalog/CatalogSnapshot.h"
+#include "core/Error.h"
+#include "core/NumericRules.h"
+
+#include <QVarLengthArray>
+#include <vector>
+
+namespace zxf {
+
+namespace {
+
+// Half the sash measure the element's kind refers to, the handle height when the variant
+// itself gives none. Kinds 1 and 2 take the rebate in millimetres: the centimetres of the set
+// conditions would put the handle at a tenth of its height.
+std::int32_t defaultHandleHeight(const ArticleRequest &request)
+{
+    double measure = 0;
+    switch (request.Kind) {
+    case 1: measure = request.RebateWidthMm; break;
+    case 2: measure = request.RebateHeightMm; break;
+    case 4:
+    case 6: measure = request.L1; break;
+    case 5: measure = request.L2; break;
+    default: break;
+    }
+    return Round(measure / 2);
+}
+
+} // namespace
+
+ArticleSelector::ArticleSelector(const CatalogSnapshot &catalog, ArticleChooser *chooser)
+    : m_catalog(catalog), m_chooser(chooser)
+{
+}
+
+QString ArticleSelector::ChoiceCaption()
+{
+    return QStringLiteral("Список артикулов");
+}
+
+QString ArticleSelector::ChoiceText()
+{
+    return QStringLiteral("В документации присутствует несколько альтернативных вариантов. Выберите нужный элемент.");
+}
+
+bool ArticleSelector::SelectElementArticle(const ArticleRequest &request, QString &article,
+                                           std::int32_t &handleHeight) const
+{
+    article.clear();
+    handleHeight = 0;
+
+    const auto variants = m_catalog.articlesOfElement(request.Element);
+    if (variants.empty())
+        return false;
+    const ElementRow *element = m_catalog.element(request.Element);
+    if (!element)
+        throw Error(QStringLiteral("Элемент фурнитуры [%1] не найден в документации!").arg(request.Element));
+
+    const ArticleFilter filter(*element, request);
+    QVarLengthArray<const ElementArticleRow *, 16> found;
+    for (const ElementArticleRow &row : variants)
+        if (filter.Matches(row))
+            found.append(&row);
+    if (found.isEmpty() && filter.UsesColor()) {
+        for (const ElementArticleRow &row : variants)
+            if (filter.MatchesFallback(row))
+                found.append(&row);
+    }
+
+    if (found.isEmpty()) {
+        if (!request.Required)
+            return false;
+        if (!request.AlertIfNoArt.isEmpty())
+            throw Error(request.AlertIfNoArt);
+        throw Error(QStringLiteral("В БД артикулов фурнитуры не найден подходящий\r\nартикул для элемента "
+                                   "фурнитуры [%1]!\r\n\r\nИскомый запрос:\r\n%2")
+                        .arg(element->Name, filter.Text()));
+    }
+
+    qsizetype chosen = 0;
+    if (found.size() > 1 && m_chooser) {
+        std::vector<ArticleVariant> offered;
+        offered.reserve(found.size());
+        for (const ElementArticleRow *row : found)
+            offered.push_back({row, GetArticleName(m_catalog, row->CatalogID, true)});
+        chosen = m_chooser->Choose(ChoiceCaption(), ChoiceText(), offered);
+        if (chosen < 0 || chosen >= found.size())
+            chosen = 0;
+    }
+    const ElementArticleRow &row = *found[chosen];
+
+    if (row.CatalogID.isEmpty())
+        throw Error(QStringLiteral("В БД артикулов фурнитуры найден пустой\r\nартикул для элемента фурнитуры [%1]!")
+                        .arg(element->Name));
+    article = row.CatalogID;
+    if (request.WantHandleHeight)
+        handleHeight = row.HandleHeight != 0 ? row.HandleHeight : defaultHandleHeight(request);
+    return true;
+}
+
+} // namespace zxf

@@ -1,0 +1,256 @@
+#include "FurnComp.h"
+
+#include "FittingContext.h"
+#include "FittingEngine.h"
+#include "catalog/CatalogLookups.h"
+#include "core/Error.h"
+#include "core/SpecStream.h"
+#include "PositionVersion.h"
+
+#include <limits>
+
+namespace zxf {
+
+namespace {
+
+constexpr std::int32_t MaxStreamLines = 1'000'000;
+// The smallest fitting line record: article length, length and quantity.
+constexpr qsizetype MinItemRecordBytes = SpecStream::LengthSize + 2 * SpecStream::RecordSize;
+
+std::int32_t checkedSum(std::int32_t a, std::int32_t b)
+{
+    std::int32_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        throw Error(QStringLiteral("Переполнение количества артикула в спецификации!"));
+    return sum;
+}
+
+} // namespace
+
+TzxfFurnComp::TzxfFurnComp(TzxfFlugel *sash) : Sash(sash)
+{
+}
+
+bool TzxfFurnComp::HasNoComplects() const
+{
+    return Complect.isEmpty() && Hinges.isEmpty() && Handle.isEmpty() && Lock.isEmpty()
+        && Cylinder.isEmpty() && Closer.isEmpty() && Latches.isEmpty() && ExtraComplects.isEmpty();
+}
+
+void TzxfFurnComp::Assign(const FittingContext &context, const QString &furnSys, const QString &profSys,
+                          const QString &coverColor, const SashFittingChoice &choice)
+{
+    FurnSys = furnSys;
+    ProfSys = profSys;
+    CoverColor = coverColor;
+    Complect = choice.Complect;
+    Hinges = choice.Hinges;
+    Handle = choice.Handle;
+    Lock = choice.Lock;
+    Cylinder = choice.Cylinder;
+    Closer = choice.Closer;
+    Latches = choice.Latches;
+    UseUserHandleHeight = choice.UseUserHandleHeight;
+    UserHandleHeight = choice.UserHandleHeight;
+    Properties = choice.Properties;
+    ExtraComplects = choice.ExtraComplects;
+    Recalc(context);
+}
+
+void TzxfFurnComp::AssignComplects(const FittingContext &context, const QString &furnSys,
+                                   const QString &profSys, const SashFittingChoice &choice)
+{
+    FurnSys = furnSys;
+    ProfSys = profSys;
+    Complect = choice.Complect;
+    Hinges = choice.Hinges;
+    Handle = choice.Handle;
+    Lock = choice.Lock;
+    Cylinder = choice.Cylinder;
+    Closer = choice.Closer;
+    Latches = choice.Latches;
+    UseUserHandleHeight = choice.UseUserHandleHeight;
+    UserHandleHeight = choice.UserHandleHeight;
+    TzxfFittingEngine(context).ApplySideRoles(*this);
+}
+
+void TzxfFurnComp::Recalc(const FittingContext &context)
+{
+    TzxfFittingEngine(context).ApplySideRoles(*this);
+    Calculate(context);
+}
+
+void TzxfFurnComp::Calculate(const FittingContext &context)
+{
+    ClearItems();
+    try {
+        TzxfFittingEngine(context).CalculateComposition(this);
+    } catch (...) {
+        ClearItems();
+        throw;
+    }
+}
+
+void TzxfFurnComp::AddItem(const CatalogSnapshot &catalog, const QString &article,
+                           const QString &complectID, const QString &trace, bool separate, float length,
+                           const QString &note, std::int32_t quantity, std::int32_t sideNo)
+{
+    if (article.isEmpty() || quantity == 0 || IsVirtualArticle(catalog, article))
+        return;
+    if (!separate) {
+        const int found = FindItem(article, complectID, length, sideNo, note);
+        if (found >= 0) {
+            Items[found].Quantity = checkedSum(Items[found].Quantity, quantity);
+            return;
+        }
+    }
+    TzxfFurnItem item;
+    item.Article = article;
+    item.ComplectID = complectID;
+    if (separate)
+        item.Trace = trace;
+    item.Length = length;
+    item.Note = note;
+    item.Quantity = quantity;
+    item.SideNo = sideNo;
+    item.Owner = this;
+    Items.push_back(std::move(item));
+}
+
+int TzxfFurnComp::FindItem(const QString &article, const QString &complectID, float length,
+                           std::int32_t sideNo, const QString &note) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        const TzxfFurnItem &item = Items[i];
+        if (item.Article == article && item.ComplectID == complectID && item.Length == length
+            && item.SideNo == sideNo && item.Note == note)
+            return i;
+    }
+    return -1;
+}
+
+int TzxfFurnComp::IndexOfArticle(const QString &article) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Items[i].Article == article)
+            return i;
+    return -1;
+}
+
+void TzxfFurnComp::Reset()
+{
+    FurnSys.clear();
+    ProfSys.clear();
+    CoverColor.clear();
+    Complect.clear();
+    Hinges.clear();
+    Handle.clear();
+    Lock.clear();
+    Cylinder.clear();
+    Closer.clear();
+    Latches.clear();
+    Images = {-1, -1, -1, -1};
+    ScreenColors = {0, 0, 0};
+    UseUserHandleHeight = false;
+    UserHandleHeight = 0;
+    Properties.clear();
+    ExtraComplects.clear();
+    Items.clear();
+}
+
+void TzxfFurnComp::SaveToStream(SpecStream &stream) const
+{
+    stream.writeString(FurnSys);
+    stream.writeString(ProfSys);
+    stream.writeString(CoverColor);
+    stream.writeString(Complect);
+    stream.writeString(Hinges);
+    stream.writeString(Handle);
+    stream.writeInt32(UserHandleHeight);
+    stream.writeBoolean(UseUserHandleHeight);
+    stream.writeString(Lock);
+    stream.writeString(Cylinder);
+    stream.writeString(Closer);
+    stream.writeString(Latches);
+    for (std::int32_t image : Images)
+        stream.writeInt32(image);
+    stream.writeInt32(ImagesReserved);
+    for (std::int32_t colour : ScreenColors)
+        stream.writeInt32(colour);
+    stream.writeInt32(ScreenColorsReserved);
+    stream.writeLines(Properties);
+    stream.writeLines(ExtraComplects);
+    stream.writeInt32(Count());
+    for (const TzxfFurnItem &item : Items) {
+        stream.writeString(item.Article);
+        stream.writeReal(item.Length);
+        stream.writeInt32(item.Quantity);
+        stream.writeString(item.Trace);
+        stream.writeString(item.Note);
+        stream.writeInt32(item.SideNo);
+        stream.writeInt32(item.Reserved1);
+        stream.writeInt32(item.Reserved2);
+        stream.writeInt32(item.Reserved3);
+        stream.writeString(item.ComplectID);
+    }
+}
+
+void TzxfFurnComp::LoadFromStream(SpecStream &stream, int versionKey)
+{
+    using namespace PositionVersions;
+    FurnSys = stream.readString();
+    ProfSys = stream.readString();
+    CoverColor = stream.readString();
+    Complect = stream.readString();
+    Hinges = stream.readString();
+    Handle = stream.readString();
+    UserHandleHeight = stream.readInt32();
+    UseUserHandleHeight = stream.readBoolean();
+    Lock = stream.readString();
+    Cylinder = stream.readString();
+    Closer = stream.readString();
+    Latches = stream.readString();
+    for (std::int32_t &image : Images)
+        image = stream.readInt32();
+    ImagesReserved = stream.readInt32();
+    for (std::int32_t &colour : ScreenColors)
+        colour = stream.readInt32();
+    ScreenColorsReserved = stream.readInt32();
+    Properties = stream.readLines();
+    ExtraComplects = stream.readLines();
+    const std::int32_t count = stream.readCount(MaxStreamLines, MinItemRecordBytes);
+    Items.clear();
+    Items.reserve(count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        TzxfFurnItem item;
+        item.Owner = this;
+        item.Article = stream.readString();
+        item.Length = stream.readSingle();
+        item.Quantity = stream.readInt32();
+        if (versionKey >= V06_10_2015)
+            item.Trace = stream.readString();
+        if (versionKey >= V03_03_2019)
+            item.Note = stream.readString();
+        if (versionKey >= V26_12_2019) {
+            item.SideNo = stream.readInt32();
+            item.Reserved1 = stream.readInt32();
+            item.Reserved2 = stream.readInt32();
+            item.Reserved3 = stream.readInt32();
+            item.ComplectID = stream.readString();
+        }
+        Items.push_back(std::move(item));
+    }
+}
+
+bool TzxfFurnComp::SameContent(const TzxfFurnComp &other) const
+{
+    return FurnSys == other.FurnSys && ProfSys == other.ProfSys && CoverColor == other.CoverColor
+        && Complect == other.Complect && Hinges == other.Hinges && Handle == other.Handle
+        && Lock == other.Lock && Cylinder == other.Cylinder && Closer == other.Closer
+        && Latches == other.Latches && Images == other.Images && ImagesReserved == other.ImagesReserved
+        && ScreenColors == other.ScreenColors && ScreenColorsReserved == other.ScreenColorsReserved
+        && UserHandleHeight == other.UserHandleHeight && UseUserHandleHeight == other.UseUserHandleHeight
+        && Properties == other.Properties && ExtraComplects == other.ExtraComplects && Items == other.Items;
+}
+
+} // namespace zxf

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "FurnItem.h"
+#include "SashFittingChoice.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace zxf {
+
+class CatalogSnapshot;
+struct FittingContext;
+class SpecStream;
+class TzxfFlugel;
+
+// The fitting composition of one sash: the chosen system, complects and options, and the
+// article lines the engine computed from them.
+class TzxfFurnComp
+{
+public:
+    explicit TzxfFurnComp(TzxfFlugel *sash);
+
+    QString FurnSys;
+    QString ProfSys;
+    QString CoverColor;
+    QString Complect;
+    QString Hinges;
+    QString Handle;
+    QString Lock;
+    QString Cylinder;
+    QString Closer;
+    QString Latches;
+    // FrnComp images of the main complect, the handle, the hinge set and the closer.
+    std::array<std::int32_t, 4> Images{-1, -1, -1, -1};
+    std::int32_t ImagesReserved = 0;
+    // FrnComp screen colours of the handle, the hinge set (or main complect), the closer.
+    std::array<std::int32_t, 3> ScreenColors{};
+    std::int32_t ScreenColorsReserved = 0;
+    std::int32_t UserHandleHeight = 0;
+    bool UseUserHandleHeight = false;
+    QStringList Properties;     // lines "k=ID"
+    QStringList ExtraComplects; // one complect ID a line
+    TzxfFlugel *Sash = nullptr; // not owned
+    std::vector<TzxfFurnItem> Items;
+
+    int Count() const { return int(Items.size()); }
+    // True when none of the seven complects is chosen and there are no additional ones.
+    bool HasNoComplects() const;
+
+    // Takes every field from the engine's arguments, then recalculates.
+    void Assign(const FittingContext &context, const QString &furnSys, const QString &profSys,
+                const QString &coverColor, const SashFittingChoice &choice);
+    // Takes the complects and the handle height only and refreshes the side roles.
+    void AssignComplects(const FittingContext &context, const QString &furnSys,
+                         const QString &profSys, const SashFittingChoice &choice);
+    // Side roles, then the article lines.
+    void Recalc(const FittingContext &context);
+    // Clears the lines and computes them anew; after a failure the composition has none.
+    void Calculate(const FittingContext &context);
+
+    // Adds a computed line or merges it into an equal one (unless lines are kept apart).
+    void AddItem(const CatalogSnapshot &catalog, const QString &article, const QString &complectID,
+                 const QString &trace, bool separate, float length, const QString &note,
+                 std::int32_t quantity, std::int32_t sideNo);
+    int FindItem(const QString &article, const QString &complectID, float length,
+                 std::int32_t sideNo, const QString &note) const;
+    int IndexOfArticle(const QString &article) const;
+    void ClearItems() { Items.clear(); }
+    void Reset();
+
+    void SaveToStream(SpecStream &stream) const;
+    void LoadFromStream(SpecStream &stream, int versionKey);
+
+    // Every stored field and line equal (for round-trip checks).
+    bool SameContent(const TzxfFurnComp &other) const;
+};
+
+} // namespace zxf

@@ -1,0 +1,10 @@
+#include "SashFittingChoice.h"
+
+namespace zxf {
+
+bool SashFittingChoice::IsEmpty() const
+{
+    return HasNoComplects() && ExtraComplects.isEmpty();
+}
+
+} // namespace zxf
