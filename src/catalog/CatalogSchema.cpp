@@ -115,7 +115,7 @@ QList<TableDef> makeCatalogTables()
                {A("ID", 30), A("Name", 70), S("HasDornMass"), S("HasProfSys"), S("HasColor"), S("HasFalzLuft"),
                 S("HasFalzSize"), S("HasFalzPos"), S("CheckWeight"), S("CheckThickness"), S("CheckProfWidth"),
                 S("CheckStulpType"), S("CheckDirect"), S("Virtual"), L("CommonGrp")},
-               {});
+               {}, {}, {cs("IDIndex", cols({"ID"}))});
     t << table("FrnSet", "FrnSet.DB",
                {A("ID", 30), A("Item", 30), AI("Key"), L("PropKey"), S("Number"), S("Side1No"), S("Side2No"),
                 S("AngleNo"), S("FFBMin"), S("FFBMax"), S("FFHMin"), S("FFHMax"), S("FFL1No"), S("FFL1Min"),
