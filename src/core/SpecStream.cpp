@@ -1,0 +1,342 @@
+#include "core/SpecStream.h"
+
+#include "core/Cp1251.h"
+#include "core/Error.h"
+
+#include <QtEndian>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace zxf {
+
+namespace {
+
+constexpr std::uint16_t BooleanTrue = 0xFFFF;
+constexpr std::int64_t MoneyScale = 10000;
+// Doubles at or beyond 2^63 do not fit an int64.
+constexpr double Int64Limit = 9223372036854775808.0;
+
+bool isKnownTag(std::uint16_t tag)
+{
+    using Tag = SpecStream::Tag;
+    switch (static_cast<Tag>(tag)) {
+    case Tag::Int32:
+    case Tag::Real:
+    case Tag::Money:
+    case Tag::Date:
+    case Tag::Boolean:
+    case Tag::Byte:
+        return true;
+    }
+    return false;
+}
+
+// Round to the nearest whole number, ties to even, whatever the current rounding mode.
+double roundHalfEven(double value)
+{
+    const double floor = std::floor(value);
+    const double diff = value - floor;
+    if (diff > 0.5)
+        return floor + 1;
+    if (diff < 0.5)
+        return floor;
+    return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+}
+
+// raw / 10000 rounded to the nearest whole number, ties to even, in exact integer arithmetic.
+std::int64_t moneyToWhole(std::int64_t raw)
+{
+    std::int64_t quotient = raw / MoneyScale;
+    const std::int64_t rest = raw % MoneyScale;
+    const std::int64_t twice = 2 * (rest < 0 ? -rest : rest);
+    if (twice > MoneyScale || (twice == MoneyScale && quotient % 2 != 0))
+        quotient += raw < 0 ? -1 : 1;
+    return quotient;
+}
+
+} // namespace
+
+SpecStream::SpecStream(QByteArray data) : m_data(std::move(data)) {}
+
+SpecStream::SpecStream(QByteArrayView data) : SpecStream(data.toByteArray()) {}
+
+void SpecStream::clear()
+{
+    m_data.clear();
+    m_pos = 0;
+}
+
+void SpecStream::writeString(const QString &text)
+{
+    const QByteArray bytes = ToCp1251(text);
+    char length[LengthSize];
+    qToLittleEndian<std::int32_t>(static_cast<std::int32_t>(bytes.size()), length);
+    m_data.append(length, LengthSize);
+    m_data.append(bytes);
+}
+
+void SpecStream::writeInt32(std::int32_t value)
+{
+    appendRecord(Tag::Int32, static_cast<std::uint32_t>(value));
+}
+
+void SpecStream::writeByte(std::uint8_t value)
+{
+    appendRecord(Tag::Byte, value);
+}
+
+void SpecStream::writeBoolean(bool value)
+{
+    appendRecord(Tag::Boolean, value ? BooleanTrue : 0);
+}
+
+void SpecStream::writeReal(double value)
+{
+    appendRecord(Tag::Real, std::bit_cast<std::uint64_t>(value));
+}
+
+void SpecStream::writeDate(double days)
+{
+    appendRecord(Tag::Date, std::bit_cast<std::uint64_t>(days));
+}
+
+void SpecStream::writeMoney(Money value)
+{
+    appendRecord(Tag::Money, static_cast<std::uint64_t>(value.raw()));
+}
+
+void SpecStream::writeLines(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1StringView("\r\n");
+    }
+    writeString(text);
+}
+
+QString SpecStream::readString()
+{
+    const qsizetype offset = m_pos;
+    requireBytes(LengthSize);
+    const std::int32_t length = qFromLittleEndian<std::int32_t>(m_data.constData() + m_pos);
+    if (length < 0)
+        throw Error(QStringLiteral("Недопустимая длина строки %1 в потоке по смещению %2")
+                        .arg(length)
+                        .arg(offset));
+    if (length > remaining() - LengthSize)
+        throw Error(QStringLiteral("Ошибка чтения строки из потока!\r\nЗаказано: [%1 символов], "
+                                   "Считано: [%2 символов]!\r\n(смещение %3)")
+                        .arg(length)
+                        .arg(remaining() - LengthSize)
+                        .arg(offset));
+    m_pos += LengthSize;
+    QByteArrayView bytes(m_data.constData() + m_pos, length);
+    m_pos += length;
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes = bytes.first(zero);
+    return FromCp1251(bytes);
+}
+
+std::int32_t SpecStream::readInt32()
+{
+    const Record record = readRecord();
+    return static_cast<std::int32_t>(recordAsWhole(record, std::numeric_limits<std::int32_t>::min(),
+                                                   std::numeric_limits<std::int32_t>::max(),
+                                                   QStringLiteral("целое")));
+}
+
+std::uint8_t SpecStream::readByte()
+{
+    const Record record = readRecord();
+    return static_cast<std::uint8_t>(recordAsWhole(record, 0, 255, QStringLiteral("байт")));
+}
+
+bool SpecStream::readBoolean()
+{
+    const Record record = readRecord();
+    switch (record.tag) {
+    case Tag::Real:
+    case Tag::Date:
+        return record.real != 0;
+    default:
+        return record.whole != 0;
+    }
+}
+
+double SpecStream::readReal()
+{
+    return recordAsDouble(readRecord());
+}
+
+float SpecStream::readSingle()
+{
+    const Record record = readRecord();
+    const double value = recordAsDouble(record);
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+        failOutOfRange(record, QStringLiteral("вещественное одинарной точности"));
+    return static_cast<float>(value);
+}
+
+double SpecStream::readDate()
+{
+    return recordAsDouble(readRecord());
+}
+
+Money SpecStream::readMoney()
+{
+    const Record record = readRecord();
+    switch (record.tag) {
+    case Tag::Money:
+        return Money::fromRaw(record.whole);
+    case Tag::Real:
+    case Tag::Date: {
+        const double scaled = roundHalfEven(record.real * MoneyScale);
+        if (!(std::fabs(scaled) < Int64Limit))
+            failOutOfRange(record, QStringLiteral("денежное"));
+        return Money::fromRaw(static_cast<std::int64_t>(scaled));
+    }
+    case Tag::Boolean:
+        return Money::fromRaw(record.whole != 0 ? -MoneyScale : 0);
+    default:
+        return Money::fromRaw(record.whole * MoneyScale);
+    }
+}
+
+QStringList SpecStream::readLines()
+{
+    const QString text = readString();
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+std::int32_t SpecStream::readCount(std::int32_t max, qsizetype minItemBytes)
+{
+    const qsizetype offset = m_pos;
+    const std::int32_t count = readInt32();
+    if (count < 0)
+        throw Error(QStringLiteral("Недопустимое число элементов списка %1 в потоке по смещению %2")
+                        .arg(count)
+                        .arg(offset));
+    if (count > max)
+        throw Error(QStringLiteral("Число элементов списка %1 в потоке по смещению %2 больше допустимого (%3)")
+                        .arg(count)
+                        .arg(offset)
+                        .arg(max));
+    if (static_cast<qsizetype>(count) * std::max<qsizetype>(minItemBytes, 1) > remaining())
+        throw Error(QStringLiteral("Число элементов списка %1 в потоке по смещению %2 не помещается "
+                                   "в оставшиеся %3 байт")
+                        .arg(count)
+                        .arg(offset)
+                        .arg(remaining()));
+    return count;
+}
+
+void SpecStream::appendRecord(Tag tag, std::uint64_t valueBits)
+{
+    char record[RecordSize] = {};
+    qToLittleEndian<std::uint16_t>(static_cast<std::uint16_t>(tag), record);
+    qToLittleEndian<std::uint64_t>(valueBits, record + 8);
+    m_data.append(record, RecordSize);
+}
+
+SpecStream::Record SpecStream::readRecord()
+{
+    requireBytes(RecordSize);
+    const char *raw = m_data.constData() + m_pos;
+    const qsizetype offset = m_pos;
+    const std::uint16_t tag = qFromLittleEndian<std::uint16_t>(raw);
+    if (!isKnownTag(tag))
+        throw Error(QStringLiteral("Неизвестный тип значения %1 в потоке по смещению %2").arg(tag).arg(offset));
+    m_pos += RecordSize;
+
+    Record record{static_cast<Tag>(tag), offset, 0, 0};
+    const char *value = raw + 8;
+    switch (record.tag) {
+    case Tag::Int32:
+        record.whole = qFromLittleEndian<std::int32_t>(value);
+        break;
+    case Tag::Byte:
+        record.whole = static_cast<std::uint8_t>(value[0]);
+        break;
+    case Tag::Boolean:
+        record.whole = qFromLittleEndian<std::uint16_t>(value) != 0 ? -1 : 0;
+        break;
+    case Tag::Money:
+        record.whole = qFromLittleEndian<std::int64_t>(value);
+        break;
+    case Tag::Real:
+    case Tag::Date:
+        record.real = std::bit_cast<double>(qFromLittleEndian<std::uint64_t>(value));
+        break;
+    }
+    return record;
+}
+
+double SpecStream::recordAsDouble(const Record &record) const
+{
+    switch (record.tag) {
+    case Tag::Real:
+    case Tag::Date:
+        return record.real;
+    case Tag::Money:
+        return static_cast<double>(record.whole) / MoneyScale;
+    default:
+        return static_cast<double>(record.whole);
+    }
+}
+
+std::int64_t SpecStream::recordAsWhole(const Record &record, std::int64_t min, std::int64_t max,
+                                       const QString &typeName) const
+{
+    std::int64_t whole = record.whole;
+    if (record.tag == Tag::Real || record.tag == Tag::Date) {
+        const double rounded = roundHalfEven(record.real);
+        if (!(std::fabs(rounded) < Int64Limit))
+            failOutOfRange(record, typeName);
+        whole = static_cast<std::int64_t>(rounded);
+    } else if (record.tag == Tag::Money) {
+        whole = moneyToWhole(record.whole);
+    }
+    if (whole < min || whole > max)
+        failOutOfRange(record, typeName);
+    return whole;
+}
+
+void SpecStream::requireBytes(qsizetype count) const
+{
+    if (remaining() < count)
+        throw Error(QStringLiteral("Неожиданный конец данных в потоке по смещению %1: нужно %2 байт, осталось %3")
+                        .arg(m_pos)
+                        .arg(count)
+                        .arg(remaining()));
+}
+
+void SpecStream::failOutOfRange(const Record &record, const QString &typeName) const
+{
+    const QString value = record.tag == Tag::Real || record.tag == Tag::Date
+                              ? QString::number(record.real, 'g', 17)
+                              : record.tag == Tag::Money ? QString::number(static_cast<double>(record.whole) / MoneyScale, 'f', 4)
+                                                         : QString::number(record.whole);
+    throw Error(QStringLiteral("Значение %1 в потоке по смещению %2 не помещается в поле типа \"%3\"")
+                    .arg(value)
+                    .arg(record.offset)
+                    .arg(typeName));
+}
+
+} // namespace zxf

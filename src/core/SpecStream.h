@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/Money.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace zxf {
+
+// The self-describing value stream of order and selection files, also used for in-memory
+// copies and backups of positions. A stream is a plain run of values with no framing; the
+// reader asks for the kind of value it expects next.
+//
+// Encodings: a text is a 32-bit little-endian length and that many code page 1251 bytes (no
+// terminator); every other value is a 16-byte record: tag (16-bit LE), six zero bytes, the
+// value in bytes 8..15. A list of lines is one text with CR LF after every line.
+//
+// Writing always appends at the end. Reading starts at position 0 and converts whatever
+// numeric record it meets to the type asked for (an int32 record read as a real, a real as a
+// money, ...; see the read functions). Unlike the old reader this one refuses damaged data:
+// data that ends early, an unknown tag, a negative or oversized text length or list count, or
+// a value that does not fit its field raise zxf::Error naming the byte offset, and nothing is
+// ever allocated beyond the size of the data. Non-zero bytes where the format puts zeros (the
+// padding of a record) are tolerated: the old program wrote records from uninitialised memory.
+class SpecStream
+{
+public:
+    enum class Tag : std::uint16_t { Int32 = 3, Real = 5, Money = 6, Date = 7, Boolean = 11, Byte = 17 };
+    static constexpr qsizetype RecordSize = 16;
+    static constexpr qsizetype LengthSize = 4;
+
+    SpecStream() = default;
+    // A stream over existing data, positioned at its start.
+    explicit SpecStream(QByteArray data);
+    explicit SpecStream(QByteArrayView data);
+
+    const QByteArray &data() const { return m_data; }
+    qsizetype size() const { return m_data.size(); }
+    qsizetype position() const { return m_pos; }
+    qsizetype remaining() const { return m_data.size() - m_pos; }
+    bool atEnd() const { return m_pos >= m_data.size(); }
+    void rewind() { m_pos = 0; }
+    // Empties the stream.
+    void clear();
+
+    // Characters code page 1251 cannot hold are written as "?".
+    void writeString(const QString &text);
+    void writeInt32(std::int32_t value);
+    void writeByte(std::uint8_t value);
+    void writeBoolean(bool value);
+    void writeReal(double value);
+    // Days since 30 December 1899, the fraction being the time of day.
+    void writeDate(double days);
+    void writeMoney(Money value);
+    // Every line followed by CR LF, as one text.
+    void writeLines(const QStringList &lines);
+
+    // The text ends at its first zero byte, if any.
+    QString readString();
+    // Reals and dates are rounded to the nearest whole number (ties to even), money likewise;
+    // a boolean reads as -1 (true) or 0. A value outside the type's range is refused.
+    std::int32_t readInt32();
+    std::uint8_t readByte();
+    // Any non-zero number reads as true.
+    bool readBoolean();
+    double readReal();
+    // A real narrowed to a 32-bit float (profile sizes, rates, quantities).
+    float readSingle();
+    double readDate();
+    Money readMoney();
+    // Splits on CR LF, CR or LF; a break after the last line adds no empty line.
+    QStringList readLines();
+    // An int32 element count of a list that follows: refused when negative, above max, or when
+    // that many elements of at least minItemBytes each cannot fit in the bytes left.
+    std::int32_t readCount(std::int32_t max, qsizetype minItemBytes = LengthSize);
+
+private:
+    // A numeric record as read: integer-like tags give whole, real-like ones real, money raw.
+    struct Record
+    {
+        Tag tag;
+        qsizetype offset;
+        std::int64_t whole;
+        double real;
+    };
+
+    void appendRecord(Tag tag, std::uint64_t valueBits);
+    Record readRecord();
+    double recordAsDouble(const Record &record) const;
+    std::int64_t recordAsWhole(const Record &record, std::int64_t min, std::int64_t max,
+                               const QString &typeName) const;
+    void requireBytes(qsizetype count) const;
+    [[noreturn]] void failOutOfRange(const Record &record, const QString &typeName) const;
+
+    QByteArray m_data;
+    qsizetype m_pos = 0;
+};
+
+using TSpecStream = SpecStream;
+
+} // namespace zxf
