@@ -174,6 +174,18 @@ QString columnList(const QStringList &columns, bool caseInsensitive = false)
     return quoted.join(QLatin1String(", "));
 }
 
+// The blank value of a column as an SQL literal: rows added without it get the blank too.
+QString blankSql(const FieldDef &f)
+{
+    switch (f.type) {
+    case FieldType::Alpha: return QStringLiteral("''");
+    case FieldType::Bcd: return QStringLiteral("'0%1'").arg(f.size > 0 ? QLatin1Char('.') + QString(f.size, QLatin1Char('0')) : QString());
+    case FieldType::Money:
+    case FieldType::Date: return QStringLiteral("0.0");
+    default: return QStringLiteral("0");
+    }
+}
+
 } // namespace
 
 QString FieldDef::sqlType() const
@@ -225,7 +237,7 @@ QString TableDef::createSql() const
 {
     QStringList parts;
     for (const auto &f : fields)
-        parts << QuoteName(f.name) + QLatin1Char(' ') + f.sqlType() + QLatin1String(" NOT NULL");
+        parts << QuoteName(f.name) + QLatin1Char(' ') + f.sqlType() + QLatin1String(" NOT NULL DEFAULT ") + blankSql(f);
     if (!primaryKey.isEmpty())
         parts << QLatin1String("PRIMARY KEY (") + columnList(primaryKey) + QLatin1Char(')');
     return QLatin1String("CREATE TABLE ") + QuoteName(name) + QLatin1String(" (") + parts.join(QLatin1String(", "))

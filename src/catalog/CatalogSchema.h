@@ -20,8 +20,9 @@
 //                                      never a binary float, so rates and prices stay exact
 //       money    -> DOUBLE             real
 //       date     -> DOUBLE             real: days since 30.12.1899, fraction = time of day
-//     Blank fields do not exist in a catalog file: blank numbers are 0 ("0.00" for BCD),
-//     blank texts the empty text.
+//     Blank fields do not exist in a catalog file: every column is NOT NULL with the blank
+//     as its default (0, "0.00" for BCD, the empty text), so a row added without some
+//     columns gets blanks in them.
 //   * record order: the primary key columns (or the stated leading columns, e.g. CatalogID),
 //     then the hidden rowid. rowid is the row's position in the vendor's file, so a table
 //     without a key keeps the vendor's row order, and rows with equal leading columns keep it

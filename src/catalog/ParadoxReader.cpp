@@ -11,6 +11,7 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
 #include <cstring>
 
 namespace zxf {
@@ -105,10 +106,12 @@ bool ParadoxReader::next(SourceRow &row)
     return true;
 }
 
-// A null QString when the field is blank.
+// A null QString when the field is blank: Paradox writes a blank field of any type as zero bytes.
 QString ParadoxReader::fieldText(int field, char *data)
 {
     const pxfield_t &f = m_doc->px_head->px_fields[field];
+    if (std::all_of(data, data + f.px_flen, [](char c) { return c == 0; }))
+        return {};
     switch (f.px_ftype) {
     case pxfAlpha: {
         const QString text = fromCp1251(data, f.px_flen);
