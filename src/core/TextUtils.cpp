@@ -1,6 +1,7 @@
 #include "TextUtils.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -200,28 +201,57 @@ int StrToIntSafe(const QString &text)
 
 QString EncodeDirPath(const QString &folder, const QString &path)
 {
-    const QString upperPath = path.toUpper();
-    if (upperPath.startsWith(QLatin1Char('%')))
-        return WithNativeSeparators(upperPath);
+    // The folder is recognised without regard to letter case; the stored path keeps its own
+    // case so that it still names the file on a case-sensitive file system.
+    if (path.startsWith(QLatin1Char('%')))
+        return WithNativeSeparators(path);
     // A folder given with its trailing separator means the same folder; an empty folder
     // would turn every absolute path into a relative one.
-    const QString upperFolder = NormalizeDir(folder).toUpper();
-    const qsizetype restStart = upperFolder.size() + 1;
-    if (!upperFolder.isEmpty() && upperPath.size() > restStart && upperPath.startsWith(upperFolder)
-        && IsSeparator(upperPath.at(upperFolder.size())))
-        return QLatin1Char('%') + WithNativeSeparators(upperPath.mid(restStart));
-    return WithNativeSeparators(upperPath);
+    const QString dir = WithNativeSeparators(NormalizeDir(folder));
+    const QString native = WithNativeSeparators(path);
+    const qsizetype restStart = dir.size() + 1;
+    if (!dir.isEmpty() && native.size() > restStart && native.startsWith(dir, Qt::CaseInsensitive)
+        && IsSeparator(native.at(dir.size())))
+        return QLatin1Char('%') + native.mid(restStart);
+    return native;
 }
 
 QString DecodeDirPath(const QString &folder, const QString &path)
 {
-    const QString upperPath = path.toUpper();
-    if (!upperPath.startsWith(QLatin1Char('%')))
-        return WithNativeSeparators(upperPath);
+    if (!path.startsWith(QLatin1Char('%')))
+        return WithNativeSeparators(path);
     QString rest = path.mid(1);
     if (!rest.isEmpty() && IsSeparator(rest.front()))
         rest.remove(0, 1);
-    return WithNativeSeparators(NormalizeDir(folder).toUpper() + QDir::separator() + rest);
+    return WithNativeSeparators(NormalizeDir(folder) + QDir::separator() + rest);
+}
+
+QString ResolvePathCase(const QString &path)
+{
+    const QString native = WithNativeSeparators(path);
+    if (native.isEmpty() || QFileInfo::exists(native))
+        return native;
+    // Paths written on a case-insensitive system (or stored upper-cased by older versions)
+    // are matched part by part without regard to letter case.
+    const QStringList parts = native.split(QDir::separator(), Qt::KeepEmptyParts);
+    QString current = parts.first().isEmpty() ? QString(QDir::separator()) : parts.first();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        if (part.isEmpty())
+            continue;
+        QString next = current.endsWith(QDir::separator()) ? current + part : current + QDir::separator() + part;
+        if (!QFileInfo::exists(next)) {
+            const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const auto match = std::find_if(entries.begin(), entries.end(), [&](const QString &e) {
+                return e.compare(part, Qt::CaseInsensitive) == 0;
+            });
+            if (match == entries.end())
+                return native;
+            next = current.endsWith(QDir::separator()) ? current + *match : current + QDir::separator() + *match;
+        }
+        current = next;
+    }
+    return current;
 }
 
 } // namespace zxf

@@ -20,8 +20,12 @@ QString PadLeft(const QString &text, int width, bool trim, QChar pad = QLatin1Ch
 QString PadRight(const QString &text, int width, bool trim, QChar pad = QLatin1Char(' '));
 QString MakeSafeFileName(const QString &text, QChar replacement);
 int StrToIntSafe(const QString &text);
-// Paths stored relative to a data folder with a leading "%".
+// Paths stored relative to a data folder with a leading "%". The folder is recognised without
+// regard to letter case; the rest of the path keeps its case. Both separators are accepted.
 QString EncodeDirPath(const QString &folder, const QString &path);
 QString DecodeDirPath(const QString &folder, const QString &path);
+// The path itself when it exists; otherwise the existing path that matches it part by part
+// without regard to letter case, or the path unchanged when there is none.
+QString ResolvePathCase(const QString &path);
 
 } // namespace zxf

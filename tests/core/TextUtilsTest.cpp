@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace zxf;
@@ -179,12 +182,14 @@ TEST(TextUtilsTest, DirPathEncodingSurvivesAMoveOfTheDataFolder)
     {
         const char *folder, *path, *encoded;
     };
+    // The folder matches without regard to case; what follows it keeps its own case.
     const Case cases[] = {
-        {"C:\\Zorvex\\Orders", "c:\\zorvex\\orders\\2024\\a-17.zfo370", "%2024/A-17.ZFO370"},
-        {"/srv/Zorvex/Orders/", "/srv/zorvex/orders/a-17.zfo370", "%A-17.ZFO370"},
-        {"/srv/Zorvex/Orders", "/srv/zorvex/ordersold/a.zfo370", "/SRV/ZORVEX/ORDERSOLD/A.ZFO370"},
-        {"/srv/Zorvex/Orders", "%sub\\a.zfo370", "%SUB/A.ZFO370"},
-        {"", "/srv/a.zfo370", "/SRV/A.ZFO370"}, // no folder, nothing relative
+        {"C:\\Zorvex\\Orders", "c:\\zorvex\\orders\\2024\\a-17.zfo370", "%2024/a-17.zfo370"},
+        {"/srv/Zorvex/Orders/", "/srv/zorvex/orders/Заказ 17.zfo370", "%Заказ 17.zfo370"},
+        {"/srv/Zorvex/Orders", "/srv/zorvex/ordersold/a.zfo370", "/srv/zorvex/ordersold/a.zfo370"},
+        {"/srv/Zorvex/Orders", "%sub\\a.zfo370", "%sub/a.zfo370"},
+        {"/srv/Zorvex/Orders", "/srv/Zorvex/Orders/", "/srv/Zorvex/Orders/"}, // nothing after the folder
+        {"", "/srv/a.zfo370", "/srv/a.zfo370"}, // no folder, nothing relative
     };
     for (const auto &c : cases) {
         const QString folder = QString::fromUtf8(c.folder);
@@ -195,9 +200,26 @@ TEST(TextUtilsTest, DirPathEncodingSurvivesAMoveOfTheDataFolder)
     const QString encoded = EncodeDirPath(QStringLiteral("C:\\Zorvex\\Orders"),
                                           QStringLiteral("c:\\zorvex\\orders\\2024\\a-17.zfo370"));
     EXPECT_EQ(DecodeDirPath(QStringLiteral("/mnt/Moved/Orders/"), encoded),
-              Native(QStringLiteral("/MNT/MOVED/ORDERS/2024/A-17.ZFO370")));
+              Native(QStringLiteral("/mnt/Moved/Orders/2024/a-17.zfo370")));
     EXPECT_EQ(DecodeDirPath(QStringLiteral("/mnt/orders"), QStringLiteral("/abs/x.zfo370")),
-              Native(QStringLiteral("/ABS/X.ZFO370")));
+              Native(QStringLiteral("/abs/x.zfo370")));
+}
+
+TEST(TextUtilsTest, ResolvePathCaseFindsAFileWrittenInAnotherCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Orders/2024")));
+    QFile file(dir.filePath(QStringLiteral("Orders/2024/Заказ 5.zfo370")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const QString exact = dir.filePath(QStringLiteral("Orders/2024/Заказ 5.zfo370"));
+    EXPECT_EQ(ResolvePathCase(exact), QDir::toNativeSeparators(exact));
+    // As an older version stored it: everything after the data folder upper-cased.
+    EXPECT_EQ(ResolvePathCase(dir.filePath(QStringLiteral("ORDERS/2024/ЗАКАЗ 5.ZFO370"))),
+              QDir::toNativeSeparators(exact));
+    const QString missing = dir.filePath(QStringLiteral("ORDERS/2025/X.ZFO370"));
+    EXPECT_EQ(ResolvePathCase(missing), QDir::toNativeSeparators(missing));
 }
 
 } // namespace
