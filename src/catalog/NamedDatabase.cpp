@@ -1,5 +1,6 @@
 #include "catalog/NamedDatabase.h"
 
+#include "config/InstallConfig.h"
 #include "core/Error.h"
 
 #include <QDir>
@@ -95,6 +96,22 @@ QSqlDatabase NamedDatabase::create(NamedDatabaseId id, const QString &path, cons
         throw;
     }
     return db;
+}
+
+QString NamedDatabase::configuredFolder(NamedDatabaseId id)
+{
+    switch (id) {
+    case NamedDatabaseId::Catalog: return CatalogDir();
+    case NamedDatabaseId::Registry: return RegistryDir();
+    case NamedDatabaseId::Report: return ReportDir();
+    }
+    return {};
+}
+
+void NamedDatabase::closeAll()
+{
+    for (auto id : {NamedDatabaseId::Catalog, NamedDatabaseId::Registry, NamedDatabaseId::Report})
+        close(id);
 }
 
 void NamedDatabase::close(const QString &connectionName)

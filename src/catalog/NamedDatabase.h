@@ -36,6 +36,16 @@ public:
     // is missing (and `missing` is Fail) or SQLite refuses the file.
     static QSqlDatabase open(NamedDatabaseId id, const QString &folder, Missing missing = Missing::Fail,
                              const QString &connectionName = QString());
+    // The program's form: the folder of the chosen configuration (CatalogDir, RegistryDir,
+    // ReportDir) and the database name as connection name.
+    static QString configuredFolder(NamedDatabaseId id);
+    static QSqlDatabase openConfigured(NamedDatabaseId id, Missing missing = Missing::Fail)
+    {
+        return open(id, configuredFolder(id), missing);
+    }
+    // Closes the three connections of the program (at the end of the run).
+    static void closeAll();
+
     // Creates a new database file at `path` with every table of `id`; the file must not exist.
     static QSqlDatabase create(NamedDatabaseId id, const QString &path, const QString &connectionName);
     // Closes the connection and removes it from Qt's list. Every QSqlQuery and model on it must
