@@ -1,0 +1,121 @@
+#pragma once
+
+#include "CurrencyItem.h"
+#include "FileLoadResult.h"
+#include "MaterialList.h"
+#include "OrderSelectionItem.h"
+#include "core/DateTime.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zxf {
+
+class CatalogSnapshot;
+class PriceContext;
+class SpecStream;
+class TzxfConstruction;
+class VersionPolicy;
+
+// A selection: references to positions of several order files, totalled and priced together.
+// The order files are found through the orders folder of the installation configuration
+// unless another one is set.
+class TzxfOrderSelection
+{
+public:
+    static const QString DefaultSignature; // "Zorvex Furniture Selection File"
+    static const QString CurrentVersion;   // "06.10.2015"
+
+    TzxfOrderSelection();
+    ~TzxfOrderSelection();
+    TzxfOrderSelection(const TzxfOrderSelection &) = delete;
+    TzxfOrderSelection &operator=(const TzxfOrderSelection &) = delete;
+
+    QString FileSignature = DefaultSignature;
+    QString FileVersion = CurrentVersion;
+    std::int32_t Reserved1 = 0;
+    std::int32_t Reserved2 = 0;
+    DateTime TimeStamp1;
+    DateTime TimeStamp2;
+    std::int32_t Reserved3 = 0;
+    QString SelectionNo;
+    DateTime RegDate;
+    QString Name;
+    std::vector<TzxfCurrencyItem> Currencies;
+    std::int32_t CurrencyID = 0;
+    std::int32_t PriceGroupNo = 0;
+    float NDSTax = 0;
+    std::uint8_t RoundMode = 0;
+    QStringList Note;
+
+    int Count() const { return int(m_items.size()); }
+    TzxfOrderSelectionItem *Items(int index) const;
+    TzxfOrderSelectionItem *AddItem();
+    void DeleteItem(int index);
+    void Clear();
+
+    int CurrencyCount() const { return int(Currencies.size()); }
+    TzxfCurrencyItem &CurrencyItems(int index) { return Currencies.at(index); }
+    void ClearCurrencies() { Currencies.clear(); }
+
+    // The first item with both numbers equal, letter case ignored; -1 if none.
+    int IndexOfItem(const QString &orderNo, const QString &posNo) const;
+    int CheckedCount() const;
+    bool HasChecked() const { return CheckedCount() > 0; }
+
+    // The folder "%" in OrderFile stands for; the configuration's OrdersDir when empty.
+    void SetOrdersDir(const QString &folder) { m_ordersDir = folder; }
+    QString OrdersFolder() const;
+    // Who answers the version questions of the order files read; message boxes when unset.
+    void SetVersionPolicy(VersionPolicy *policy) { m_policy = policy; }
+    // The order file of an item as a path on this system.
+    QString ResolveItemFile(const TzxfOrderSelectionItem &item) const;
+
+    // Renews every item from its order file: numbers, count and name (and the check mark when
+    // copyChecked is set), and the width and height from the position's size. Items whose
+    // file cannot be read or whose position is gone stay as they were.
+    void Refresh(bool copyChecked);
+    // The order numbers of the files referred to, in item order, "," between them; a file
+    // is listed again whenever it follows another one.
+    QString OrderNumbers() const;
+    // The merged material list of the checked items, sorted by code and priced: Price is
+    // the article's price in the context's currency, Sum = Price x Quantity rounded. An
+    // article missing from the catalog raises the lookup's message.
+    void CollectMaterials(TzxfMatList *target, const CatalogSnapshot &catalog, const PriceContext &prices) const;
+
+    // The item's position read from its order file; the order stays alive as long as the
+    // returned position. nullptr when the file is missing, unreadable or lacks the position.
+    std::shared_ptr<TzxfConstruction> LoadItemPosition(const TzxfOrderSelectionItem &item) const;
+
+    void SortByOrder();
+    void SortByPosition();
+    void SortByProduct();
+    void SortByFile();
+
+    void SaveToStream(SpecStream &stream) const;
+    QByteArray SaveToBytes() const;
+    FileLoadResult LoadFromBytes(const QByteArray &data, VersionPolicy &policy);
+
+    bool SaveToFile(const QString &fileName);
+    bool LoadFromFile(const QString &fileName, bool &converted);
+    bool LoadFromFile(const QString &fileName, bool &converted, VersionPolicy &policy);
+    FileLoadResult ReadFile(const QString &fileName, VersionPolicy &policy);
+    void WriteFile(const QString &fileName);
+
+private:
+    TzxfOrderSelection &operator=(TzxfOrderSelection &&) = default;
+    FileLoadResult readBody(SpecStream &stream, VersionPolicy &policy);
+    void takeContent(TzxfOrderSelection &source);
+    template <class Less>
+    void sortItems(Less less);
+
+    std::vector<std::unique_ptr<TzxfOrderSelectionItem>> m_items;
+    QString m_ordersDir;
+    VersionPolicy *m_policy = nullptr;
+};
+
+} // namespace zxf
