@@ -12,7 +12,7 @@ namespace {
 
 QString fixture(const char *name)
 {
-    return qEnvironmentVariable("ZXF_TEST_FIXTURES") + QStringLiteral("/catalog/") + QString::fromLatin1(name);
+    return QStringLiteral(ZXF_CATALOG_FIXTURES "/") + QString::fromLatin1(name);
 }
 
 class CatalogCheckTest : public ::testing::Test
