@@ -323,7 +323,7 @@ TEST_F(SetupTest, GlobalSettingsObjectLifecycle)
 // The bundled demo installation must load as a complete firm.
 TEST_F(SetupTest, DemoInstallationIniIsComplete)
 {
-    const QString demoIni = qEnvironmentVariable("ZXF_SOURCE_DIR", QStringLiteral(ZXF_TEST_SOURCE_DIR))
+    const QString demoIni = QStringLiteral(ZXF_TEST_SOURCE_DIR)
                             + QStringLiteral("/data/demo/catalog/ZXFurniture.ini");
     ASSERT_TRUE(QFile::copy(demoIni, IniFileName())) << demoIni.toStdString();
     TzxfSetup setup;
