@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+
+TEST(PostgresRegistry, Placeholder) { GTEST_SKIP(); }
