@@ -25,47 +25,47 @@ std::shared_ptr<const CatalogSnapshot> &currentSnapshot()
 
 // Position of the first row for every key. Walking backwards lets the first row win.
 template <class Key, class Row, class KeyOf>
-QHash<Key, quint32> indexFirst(const std::vector<Row> &rows, KeyOf keyOf)
+CatalogSnapshot::Index<Key, quint32> indexFirst(const std::vector<Row> &rows, KeyOf keyOf)
 {
-    QHash<Key, quint32> index;
-    index.reserve(static_cast<qsizetype>(rows.size()));
+    CatalogSnapshot::Index<Key, quint32> index;
+    index.reserve(rows.size());
     for (auto i = rows.size(); i-- > 0;)
-        index.insert(keyOf(rows[i]), static_cast<quint32>(i));
+        index[keyOf(rows[i])] = static_cast<quint32>(i);
     return index;
 }
 
 // The runs of rows that share a key; the rows are sorted so that such rows lie together.
 template <class Key, class Row, class KeyOf>
-QHash<Key, CatalogSnapshot::Run> indexRuns(const std::vector<Row> &rows, KeyOf keyOf)
+CatalogSnapshot::Index<Key, CatalogSnapshot::Run> indexRuns(const std::vector<Row> &rows, KeyOf keyOf)
 {
-    QHash<Key, CatalogSnapshot::Run> index;
+    CatalogSnapshot::Index<Key, CatalogSnapshot::Run> index;
     std::size_t first = 0;
     while (first < rows.size()) {
         const Key key = keyOf(rows[first]);
         std::size_t end = first + 1;
         while (end < rows.size() && keyOf(rows[end]) == key)
             ++end;
-        if (!index.contains(key))
-            index.insert(key, {static_cast<quint32>(first), static_cast<quint32>(end - first)});
+        index.try_emplace(key, CatalogSnapshot::Run{static_cast<quint32>(first), static_cast<quint32>(end - first)});
         first = end;
     }
     return index;
 }
 
 template <class Row, class Key>
-const Row *rowAt(const std::vector<Row> &rows, const QHash<Key, quint32> &index, const Key &key)
+const Row *rowAt(const std::vector<Row> &rows, const CatalogSnapshot::Index<Key, quint32> &index, const Key &key)
 {
-    const auto it = index.constFind(key);
-    return it == index.constEnd() ? nullptr : &rows[*it];
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : &rows[it->second];
 }
 
 template <class Row, class Key>
-std::span<const Row> runOf(const std::vector<Row> &rows, const QHash<Key, CatalogSnapshot::Run> &index, const Key &key)
+std::span<const Row> runOf(const std::vector<Row> &rows, const CatalogSnapshot::Index<Key, CatalogSnapshot::Run> &index,
+                           const Key &key)
 {
-    const auto it = index.constFind(key);
-    if (it == index.constEnd())
+    const auto it = index.find(key);
+    if (it == index.end())
         return {};
-    return std::span<const Row>(rows).subspan(it->first, it->count);
+    return std::span<const Row>(rows).subspan(it->second.first, it->second.count);
 }
 
 } // namespace

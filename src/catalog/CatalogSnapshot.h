@@ -2,11 +2,12 @@
 
 #include "catalog/CatalogRows.h"
 
-#include <QHash>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <memory>
 #include <span>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zxf {
@@ -100,6 +101,19 @@ public:
         quint32 count = 0;
     };
 
+    // Codes are hashed as their UTF-16 text by the standard library's string hash, which is
+    // markedly cheaper per lookup than QHash's.
+    struct CodeHash
+    {
+        std::size_t operator()(const QString &code) const noexcept
+        {
+            return std::hash<std::u16string_view>()(
+                std::u16string_view(reinterpret_cast<const char16_t *>(code.utf16()), std::size_t(code.size())));
+        }
+    };
+    template <class Key, class Value>
+    using Index = std::unordered_map<Key, Value, std::conditional_t<std::is_same_v<Key, QString>, CodeHash, std::hash<Key>>>;
+
 private:
     friend class CatalogSnapshotReader;
 
@@ -130,25 +144,25 @@ private:
     std::vector<PropertyRow> m_properties;
     std::vector<CompositePartRow> m_compositeParts;
 
-    QHash<QString, quint32> m_colorByCode;
-    QHash<int, quint32> m_currencyById;
-    QHash<int, quint32> m_priceGroupById;
-    QHash<QString, quint32> m_systemById;
-    QHash<QString, quint32> m_strikerSystemById;
-    QHash<QString, quint32> m_articleById;
-    QHash<int, quint32> m_paramById;
-    QHash<QString, quint32> m_complectById;
-    QHash<QString, quint32> m_elementById;
+    Index<QString, quint32> m_colorByCode;
+    Index<int, quint32> m_currencyById;
+    Index<int, quint32> m_priceGroupById;
+    Index<QString, quint32> m_systemById;
+    Index<QString, quint32> m_strikerSystemById;
+    Index<QString, quint32> m_articleById;
+    Index<int, quint32> m_paramById;
+    Index<QString, quint32> m_complectById;
+    Index<QString, quint32> m_elementById;
 
-    QHash<QString, Run> m_sidesByComplect;
-    QHash<QString, Run> m_setElementsByComplect;
-    QHash<QString, Run> m_articlesByElement;
-    QHash<QString, Run> m_strikersByArticle;
-    QHash<QString, Run> m_accessoriesByArticle;
-    QHash<QString, Run> m_coversByArticle;
-    QHash<int, Run> m_propertiesByKey;
-    QHash<QString, Run> m_partsByElement;
-    QHash<QString, Run> m_colorsBySystem;
+    Index<QString, Run> m_sidesByComplect;
+    Index<QString, Run> m_setElementsByComplect;
+    Index<QString, Run> m_articlesByElement;
+    Index<QString, Run> m_strikersByArticle;
+    Index<QString, Run> m_accessoriesByArticle;
+    Index<QString, Run> m_coversByArticle;
+    Index<int, Run> m_propertiesByKey;
+    Index<QString, Run> m_partsByElement;
+    Index<QString, Run> m_colorsBySystem;
 };
 
 } // namespace zxf

@@ -1,14 +1,14 @@
 #include "catalog/CatalogSnapshotReader.h"
 
 #include "catalog/CatalogSchema.h"
+#include "catalog/CatalogTableCursor.h"
 #include "core/Cp1251.h"
 #include "core/Error.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include <algorithm>
+#include <numeric>
 #include <variant>
 
 namespace zxf {
@@ -32,37 +32,69 @@ struct Column
 };
 
 template <class Row>
-void assign(Row &row, const Column<Row> &column, const QVariant &value)
+void assign(Row &row, const Column<Row> &column, const CatalogTableCursor &cursor, int index)
 {
     std::visit(
         [&](auto member) {
             using M = decltype(member);
             if constexpr (std::is_same_v<M, QString Row::*>)
-                row.*member = value.toString();
+                row.*member = cursor.text(index);
             else if constexpr (std::is_same_v<M, int Row::*>)
-                row.*member = value.toInt();
+                row.*member = cursor.integer(index);
             else if constexpr (std::is_same_v<M, double Row::*>)
-                row.*member = value.toDouble(); // BCD columns are stored as exact decimal texts
+                row.*member = cursor.number(index);
             else if constexpr (std::is_same_v<M, Money Row::*>)
-                row.*member = Money::fromDouble(value.toDouble());
+                row.*member = Money::fromDouble(cursor.number(index));
             else
-                (row.*(member.array))[member.index] = value.toDouble();
+                (row.*(member.array))[member.index] = cursor.number(index);
         },
         column.member);
 }
 
-int compareKey(const QString &a, const QString &b) { return Cp1251Compare(a, b); }
-int compareKey(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
+// The record-order key of a row as code page 1251 bytes: each text followed by a zero byte
+// (texts hold none, so a shorter text sorts first), each integer as four big-endian bytes
+// with the sign bit flipped. Comparing these bytes orders rows as the tables' keys do.
+void appendKey(QByteArray &key, const QString &text)
+{
+    key += ToCp1251(text);
+    key += '\0';
+}
 
-// Record order over the given key members: texts by their code page 1251 bytes.
+void appendKey(QByteArray &key, int value)
+{
+    const auto bits = static_cast<quint32>(value) ^ 0x80000000u;
+    const char bytes[4] = {char(bits >> 24), char(bits >> 16), char(bits >> 8), char(bits)};
+    key.append(bytes, 4);
+}
+
 template <class... Members>
 auto byKeys(Members... members)
 {
-    return [=](const auto &a, const auto &b) {
-        int c = 0;
-        ((c = (c != 0 ? c : compareKey(a.*members, b.*members))), ...);
-        return c < 0;
+    return [=](const auto &row) {
+        QByteArray key;
+        (appendKey(key, row.*members), ...);
+        return key;
     };
+}
+
+// Stable sort by the rows' keys, each built once; the large rows are moved only once.
+template <class Row, class KeyOf>
+void sortRows(std::vector<Row> &rows, KeyOf keyOf)
+{
+    std::vector<QByteArray> keys;
+    keys.reserve(rows.size());
+    for (const Row &row : rows)
+        keys.push_back(keyOf(row));
+    if (std::is_sorted(keys.begin(), keys.end()))
+        return;
+    std::vector<quint32> order(rows.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return keys[a] < keys[b]; });
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (quint32 i : order)
+        sorted.push_back(std::move(rows[i]));
+    rows.swap(sorted);
 }
 
 template <class Row>
@@ -437,6 +469,8 @@ std::shared_ptr<CatalogSnapshot> CatalogSnapshotReader::read()
                         .arg(m_db.databaseName(), m_db.lastError().text()));
     auto snapshot = std::make_shared<CatalogSnapshot>();
     m_snapshot = snapshot.get();
+    const CatalogTableCursor::Source source(m_db);
+    m_source = &source;
     CatalogSnapshot &s = *snapshot;
     s.m_connectionName = m_db.connectionName();
 
@@ -471,6 +505,7 @@ std::shared_ptr<CatalogSnapshot> CatalogSnapshotReader::read()
                                                       byKeys(&CompositePartRow::ID));
     s.buildIndexes();
     m_snapshot = nullptr;
+    m_source = nullptr;
     return snapshot;
 }
 
@@ -482,37 +517,30 @@ std::vector<Row> CatalogSnapshotReader::readTable(const QString &tableName, cons
         return {};
     QStringList names;
     for (const auto &column : columns)
-        names << QuoteName(QString::fromLatin1(column.name));
-    const QString sql = QStringLiteral("SELECT %1 FROM %2%3")
-                            .arg(names.join(QLatin1Char(',')), QuoteName(table.name), table.orderByClause());
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.exec(sql)) {
-        recordError(table, query.lastError().text());
-        return {};
-    }
+        names << QString::fromLatin1(column.name);
+    CatalogTableCursor cursor(*m_source, table, names);
     std::vector<Row> rows;
+    rows.reserve(static_cast<std::size_t>(cursor.rowCountHint()));
     const int count = static_cast<int>(columns.size());
-    while (query.next()) {
+    while (cursor.next()) {
         Row &row = rows.emplace_back();
         for (int i = 0; i < count; ++i)
-            assign(row, columns[i], query.value(i));
+            assign(row, columns[i], cursor, i);
     }
-    if (query.lastError().isValid()) {
-        recordError(table, query.lastError().text());
+    if (!cursor.errorText().isEmpty()) {
+        recordError(table, cursor.errorText());
         return {};
     }
     return rows;
 }
 
-template <class Row, class Columns, class Less>
-std::vector<Row> CatalogSnapshotReader::readSorted(const QString &tableName, const Columns &columns, Less less)
+// The rows come in file order; a stable sort by the record-order key keeps the file order
+// among rows with equal keys, as the tables' indexes do.
+template <class Row, class Columns, class KeyOf>
+std::vector<Row> CatalogSnapshotReader::readSorted(const QString &tableName, const Columns &columns, KeyOf keyOf)
 {
     std::vector<Row> rows = readTable<Row>(tableName, columns);
-    // The database orders text by Unicode; only a few signs and Ё/ё land elsewhere in code
-    // page 1251, so the rows usually arrive in order already.
-    if (!std::is_sorted(rows.begin(), rows.end(), less))
-        std::stable_sort(rows.begin(), rows.end(), less);
+    sortRows(rows, keyOf);
     return rows;
 }
 

@@ -1,5 +1,6 @@
 #include "SnapshotFixture.h"
 
+#include "catalog/CatalogSchema.h"
 #include "core/Error.h"
 
 #include <QSqlQuery>
@@ -161,6 +162,37 @@ TEST_F(CatalogSnapshotTest, ReloadFromAClosedDatabaseKeepsTheCurrentCatalog)
     closed = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("never-opened"));
     CatalogSnapshot::setCurrent(nullptr);
+}
+
+// A catalog that is not a SQLite file (here one in memory) is read through Qt's SQL layer,
+// and must give the same catalog as the direct read of the file.
+TEST_F(CatalogSnapshotTest, ReadingThroughQtSqlGivesTheSameCatalog)
+{
+    const QString connection = QStringLiteral("snapshot-memory");
+    {
+        QSqlDatabase memory = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        memory.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(memory.open());
+        CreateSchema(memory, CatalogTables());
+        QSqlQuery q(memory);
+        ASSERT_TRUE(q.exec(QStringLiteral("ATTACH DATABASE '%1' AS source").arg(db.databaseName())));
+        for (const TableDef &table : CatalogTables())
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM source.%1 ORDER BY rowid")
+                                   .arg(QuoteName(table.name))));
+
+        const auto viaQt = CatalogSnapshot::load(memory);
+        EXPECT_TRUE(viaQt->openErrors().isEmpty());
+        const auto items = [](const CatalogSnapshot &c) {
+            return texts(c.elementsOfSet("K1"), [](const SetElementRow &r) { return r.Item; }).join(QLatin1Char('|'));
+        };
+        EXPECT_EQ(items(*viaQt).toStdString(), items(*catalog).toStdString());
+        EXPECT_EQ(viaQt->articles().size(), catalog->articles().size());
+        EXPECT_EQ(viaQt->article("A1")->Price, catalog->article("A1")->Price);
+        EXPECT_DOUBLE_EQ(viaQt->articlesOfElement("ABC")[1].DornMassMax, 15.5);
+        EXPECT_EQ(viaQt->currency(1)->DecGenitivePlural, u("копеек"));
+        EXPECT_EQ(viaQt->propertiesOfKey(5).size(), 3u);
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 } // namespace
