@@ -71,10 +71,11 @@ std::unique_ptr<TzxfConstruction> rectangle(int width, int height, std::int32_t 
 // The demo's tilt-and-turn window set and the codes its README computes it with.
 struct DemoPosition
 {
-    const char *furnSys = "100";
-    const char *profSys = "S100";
+    const char *furnSys = "1101";
+    const char *profSys = "PV70";
     const char *coverColor = "WH";
-    const char *complect = "DK-100";
+    const char *complect = "VA-DK-L";
+    const char *handle = "AX-RUCH";
     int falz = 101;
     int dorn = 201;
     int openType = 401;
@@ -98,7 +99,9 @@ void BM_DemoTiltAndTurnSash(benchmark::State &state)
     auto position = rectangle(900, 1400, demo.dorn);
     SashFittingChoice choice;
     choice.Complect = QString::fromLatin1(demo.complect);
+    choice.Handle = QString::fromLatin1(demo.handle);
     choice.DornCode = demo.dorn;
+    catalog.context.InnerColor = catalog.context.OuterColor = QStringLiteral("WH");
     std::int64_t lines = 0;
     for (auto _ : state) {
         position->SetFurniture(catalog.context, QString::fromLatin1(demo.furnSys), QString::fromLatin1(demo.profSys),

@@ -7,10 +7,13 @@
 
 namespace zxf {
 
+struct ElementRow;
+
 // Everything the selection of one element's article needs.
 struct ArticleRequest
 {
     QString Element;      // FrnItem ID
+    const ElementRow *KnownElement = nullptr; // the element's row when the caller has looked it up
     QString ComplectName; // name used in messages
     QString ProfSys;      // striker-plate system of the composition
     int Kind = 0;         // dimensional condition 0..10

@@ -58,7 +58,7 @@ bool ArticleSelector::SelectElementArticle(const ArticleRequest &request, QStrin
     const auto variants = m_catalog.articlesOfElement(request.Element);
     if (variants.empty())
         return false;
-    const ElementRow *element = m_catalog.element(request.Element);
+    const ElementRow *element = request.KnownElement ? request.KnownElement : m_catalog.element(request.Element);
     if (!element)
         throw Error(QStringLiteral("Элемент фурнитуры [%1] не найден в документации!").arg(request.Element));
 

@@ -150,6 +150,14 @@ bool TzxfFittingEngine::CalculateComposition(TzxfFurnComp *comp) const
     run.width = Round(run.rebateWidthMm / 10.0);
     run.height = Round(run.rebateHeightMm / 10.0);
 
+    // Lines are merged through an index while they are added; sorting ends it.
+    struct LineIndex
+    {
+        TzxfFurnComp &comp;
+        explicit LineIndex(TzxfFurnComp &c) : comp(c) { comp.BeginLineIndex(); }
+        ~LineIndex() { comp.EndLineIndex(); }
+    } lineIndex(*comp);
+
     AddComplectElements(run, comp->Complect, 0, 1, comp->UseUserHandleHeight);
     const QString *components[] = {&comp->Handle, &comp->Hinges, &comp->Lock, &comp->Cylinder,
                                    &comp->Closer, &comp->Latches};
@@ -166,6 +174,7 @@ bool TzxfFittingEngine::CalculateComposition(TzxfFurnComp *comp) const
     AddStrikers(run);
     AddCovers(run);
     AddAccessories(run);
+    comp->EndLineIndex();
     FinishItems(*comp);
     return true;
 }
@@ -230,6 +239,7 @@ void TzxfFittingEngine::AddComplectElements(Run &run, const QString &complectID,
         if (!(element && element->Virtual == 1)) {
             ArticleRequest request;
             request.Element = row.Item;
+            request.KnownElement = element;
             request.ComplectName = name;
             request.ProfSys = run.comp.ProfSys;
             request.Kind = row.Condition;
@@ -443,9 +453,8 @@ void TzxfFittingEngine::AddCompositeElements(Run &run, const QString &element, c
     }
 }
 
-bool TzxfFittingEngine::StrikerFitsSystem(const TzxfFurnComp &comp, const QString &element) const
+bool TzxfFittingEngine::StrikerFitsSystem(const TzxfFurnComp &comp, const ElementRow *row) const
 {
-    const ElementRow *row = m_catalog.element(element);
     if (!row || row->CommonGrp == 0)
         return true;
     bool numeric = false;
@@ -471,11 +480,13 @@ void TzxfFittingEngine::AddStrikers(Run &run) const
                 continue;
             if (!PropertiesAllow(m_catalog, row.PropKey, comp.Properties, 0))
                 continue;
-            if (!StrikerFitsSystem(comp, row.Item))
+            const ElementRow *element = m_catalog.element(row.Item);
+            if (!StrikerFitsSystem(comp, element))
                 continue;
 
             ArticleRequest request;
             request.Element = row.Item;
+            request.KnownElement = element;
             request.ComplectName = StrikerComplectName;
             request.ProfSys = comp.ProfSys;
             request.Required = true;

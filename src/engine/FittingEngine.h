@@ -10,6 +10,7 @@ namespace zxf {
 
 class CatalogSnapshot;
 struct FittingContext;
+struct ElementRow;
 struct SetElementRow;
 class TzxfFlugel;
 class TzxfFurnComp;
@@ -71,7 +72,7 @@ private:
     void AddAccessories(Run &run) const;
     void FinishItems(TzxfFurnComp &comp) const;
     QString ColorFor(const Run &run, int colorCondition) const;
-    bool StrikerFitsSystem(const TzxfFurnComp &comp, const QString &element) const;
+    bool StrikerFitsSystem(const TzxfFurnComp &comp, const ElementRow *element) const;
 
     const FittingContext &m_context;
     const CatalogSnapshot &m_catalog;

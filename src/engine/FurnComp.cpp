@@ -7,6 +7,7 @@
 #include "core/SpecStream.h"
 #include "PositionVersion.h"
 
+#include <cstring>
 #include <limits>
 
 namespace zxf {
@@ -95,15 +96,19 @@ void TzxfFurnComp::AddItem(const CatalogSnapshot &catalog, const QString &articl
                            const QString &complectID, const QString &trace, bool separate, float length,
                            const QString &note, std::int32_t quantity, std::int32_t sideNo)
 {
-    if (article.isEmpty() || quantity == 0 || IsVirtualArticle(catalog, article))
+    if (article.isEmpty() || quantity == 0)
         return;
     if (!separate) {
-        const int found = FindItem(article, complectID, length, sideNo, note);
+        // A line already holding the article shows it is not virtual.
+        const int found = m_indexing ? findIndexed(article, complectID, length, sideNo, note)
+                                     : FindItem(article, complectID, length, sideNo, note);
         if (found >= 0) {
             Items[found].Quantity = checkedSum(Items[found].Quantity, quantity);
             return;
         }
     }
+    if (IsVirtualArticle(catalog, article))
+        return;
     TzxfFurnItem item;
     item.Article = article;
     item.ComplectID = complectID;
@@ -114,7 +119,60 @@ void TzxfFurnComp::AddItem(const CatalogSnapshot &catalog, const QString &articl
     item.Quantity = quantity;
     item.SideNo = sideNo;
     item.Owner = this;
+    if (m_indexing)
+        m_lineIndex.emplace(lineKey(article, complectID, length, sideNo, note), Count());
     Items.push_back(std::move(item));
+}
+
+void TzxfFurnComp::BeginLineIndex()
+{
+    m_lineIndex.clear();
+    for (int i = 0; i < Count(); ++i) {
+        const TzxfFurnItem &item = Items[i];
+        m_lineIndex.emplace(lineKey(item.Article, item.ComplectID, item.Length, item.SideNo, item.Note), i);
+    }
+    m_indexing = true;
+}
+
+void TzxfFurnComp::EndLineIndex()
+{
+    m_indexing = false;
+    m_lineIndex.clear();
+}
+
+std::size_t TzxfFurnComp::lineKey(const QString &article, const QString &complectID, float length,
+                                  std::int32_t sideNo, const QString &note)
+{
+    // FNV-1a over the texts' code units and the numbers' bits.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](std::uint64_t value) {
+        hash ^= value;
+        hash *= 1099511628211ull;
+    };
+    for (const QString *text : {&article, &complectID, &note}) {
+        for (const QChar c : *text)
+            mix(c.unicode());
+        mix(0xFFFF);
+    }
+    std::uint32_t lengthBits = 0;
+    std::memcpy(&lengthBits, &length, sizeof lengthBits);
+    mix(length == 0 ? 0 : lengthBits); // 0 and -0 are equal lengths
+    mix(std::uint32_t(sideNo));
+    return std::size_t(hash);
+}
+
+int TzxfFurnComp::findIndexed(const QString &article, const QString &complectID, float length,
+                              std::int32_t sideNo, const QString &note) const
+{
+    int first = -1;
+    const auto [begin, end] = m_lineIndex.equal_range(lineKey(article, complectID, length, sideNo, note));
+    for (auto it = begin; it != end; ++it) {
+        const TzxfFurnItem &item = Items[it->second];
+        if ((first < 0 || it->second < first) && item.Article == article && item.ComplectID == complectID
+            && item.Length == length && item.SideNo == sideNo && item.Note == note)
+            first = it->second;
+    }
+    return first;
 }
 
 int TzxfFurnComp::FindItem(const QString &article, const QString &complectID, float length,

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace zxf {
@@ -76,6 +77,21 @@ public:
 
     // Every stored field and line equal (for round-trip checks).
     bool SameContent(const TzxfFurnComp &other) const;
+
+    // While the engine appends lines, equal lines are found through an index instead of a
+    // walk over the list, so a computation stays linear in its number of lines. The list
+    // must only grow through AddItem in between.
+    void BeginLineIndex();
+    void EndLineIndex();
+
+private:
+    static std::size_t lineKey(const QString &article, const QString &complectID, float length,
+                               std::int32_t sideNo, const QString &note);
+    int findIndexed(const QString &article, const QString &complectID, float length, std::int32_t sideNo,
+                    const QString &note) const;
+
+    bool m_indexing = false;
+    std::unordered_multimap<std::size_t, int> m_lineIndex;
 };
 
 } // namespace zxf
