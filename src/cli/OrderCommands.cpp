@@ -1,0 +1,239 @@
+// zorvex-cli order dump | build | convert | show | recalc: order files from the command line.
+#include "CliCommand.h"
+
+#include "catalog/CatalogSnapshot.h"
+#include "catalog/CurrencyRates.h"
+#include "catalog/NamedDatabase.h"
+#include "catalog/PriceContext.h"
+#include "core/Error.h"
+#include "engine/Construction.h"
+#include "engine/FittingContext.h"
+#include "orders/Order.h"
+#include "orders/OrderJson.h"
+#include "orders/VersionPolicy.h"
+
+#include <QFile>
+
+namespace zxf::cli {
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "Usage: zorvex-cli order dump FILE [--convert yes|no]\n"
+    "       zorvex-cli order build JSON OUT\n"
+    "       zorvex-cli order convert IN OUT [--convert yes|no]\n"
+    "       zorvex-cli order show FILE [--convert yes|no]\n"
+    "       zorvex-cli order recalc FILE --catalog DIR [--convert yes|no]\n\n"
+    "dump     prints the whole order file as JSON, in file order\n"
+    "build    writes an order file of the current version from such a JSON document (\"-\": stdin)\n"
+    "convert  reads an order file and writes it in the current version\n"
+    "show     a table of the positions with sizes, counts, names, prices and the three totals\n"
+    "recalc   recalculates every included position at the prices of the catalog in folder DIR\n"
+    "         and writes the order back in place\n\n"
+    "--convert answers the question whether an older file may be converted (default yes);\n"
+    "a file of a newer version is always refused.");
+
+// The --convert answer; raises on anything but yes or no.
+bool takeConvert(CliArgs &args)
+{
+    const QString answer = args.takeOption(QStringLiteral("--convert"), QStringLiteral("yes"));
+    if (answer != QLatin1String("yes") && answer != QLatin1String("no"))
+        throw Error(QStringLiteral("--convert takes yes or no\n\n") + Usage);
+    return answer == QLatin1String("yes");
+}
+
+QStringList takeFiles(CliArgs &args, int count)
+{
+    args.rejectUnknownOptions();
+    if (args.rest().size() != count)
+        throw Error(Usage);
+    return args.rest();
+}
+
+// Reads the whole order or raises with the reader's message (the version warning included).
+void readOrder(const QString &fileName, bool convert, TzxfOrder &order)
+{
+    FixedVersionPolicy policy(convert);
+    const FileLoadResult result = order.ReadFile(fileName, policy);
+    if (result.status == FileLoadResult::Status::ConversionDeclined)
+        throw Error(result.message + QStringLiteral("\n(--convert no: the file was not converted)"));
+    if (!result.ok())
+        throw Error(result.message);
+}
+
+QByteArray readInput(const QString &fileName)
+{
+    QFile file;
+    const bool opened = fileName == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                       : (file.setFileName(fileName), file.open(QIODevice::ReadOnly));
+    if (!opened)
+        throw Error(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+    return file.readAll();
+}
+
+int runDump(CliArgs &args, CliIo &io)
+{
+    const bool convert = takeConvert(args);
+    const QStringList files = takeFiles(args, 1);
+    TzxfOrder order;
+    readOrder(files.at(0), convert, order);
+    io.out << QString::fromUtf8(OrderJson::Dump(order));
+    return 0;
+}
+
+int runBuild(CliArgs &args, CliIo &)
+{
+    const QStringList files = takeFiles(args, 2);
+    TzxfOrder order;
+    OrderJson::Build(readInput(files.at(0)), order);
+    order.WriteFile(files.at(1));
+    return 0;
+}
+
+int runConvert(CliArgs &args, CliIo &)
+{
+    const bool convert = takeConvert(args);
+    const QStringList files = takeFiles(args, 2);
+    TzxfOrder order;
+    readOrder(files.at(0), convert, order);
+    order.WriteFile(files.at(1));
+    return 0;
+}
+
+void printTotals(const TzxfOrder &order, CliIo &io)
+{
+    io.out << QStringLiteral("Сумма позиций: %1\n").arg(order.PositionsSum().toString())
+           << QStringLiteral("НДС (%1%): %2\n").arg(double(order.NDSTax)).arg(order.NDSSum().toString())
+           << QStringLiteral("Итого: %1\n").arg(order.TotalSum().toString());
+}
+
+int runShow(CliArgs &args, CliIo &io)
+{
+    const bool convert = takeConvert(args);
+    const QStringList files = takeFiles(args, 1);
+    TzxfOrder order;
+    readOrder(files.at(0), convert, order);
+    io.out << QStringLiteral("Заказ № %1 от %2, заказчик: %3\n")
+                  .arg(order.OrderNo, order.RegDate.toDateString(), order.Customer);
+    io.out << QStringLiteral("   %1 %2 %3 %4 %5 %6\n")
+                  .arg(QStringLiteral("Поз."), -8)
+                  .arg(QStringLiteral("Размер, мм"), -12)
+                  .arg(QStringLiteral("Кол."), 5)
+                  .arg(QStringLiteral("Наименование"), -32)
+                  .arg(QStringLiteral("Цена"), 14)
+                  .arg(QStringLiteral("Стоимость"), 14);
+    for (int i = 0; i < order.Count(); ++i) {
+        const TzxfConstruction &p = *order.Positions(i);
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        p.GetSize(width, height);
+        io.out << QStringLiteral("%1  %2 %3 %4 %5 %6 %7\n")
+                      .arg(p.Included ? QStringLiteral("+") : QStringLiteral(" "))
+                      .arg(p.PosNo, -8)
+                      .arg(QStringLiteral("%1x%2").arg(width).arg(height), -12)
+                      .arg(p.Count, 5)
+                      .arg(p.Name.left(32), -32)
+                      .arg(p.Cost.toString(), 14)
+                      .arg(p.UnitsCost().toString(), 14);
+    }
+    io.out << QStringLiteral("(+ отмечены позиции, входящие в итоги)\n");
+    printTotals(order, io);
+    return 0;
+}
+
+// Keeps a catalog connection open for one command.
+class CatalogConnection
+{
+public:
+    explicit CatalogConnection(const QString &folder)
+        : m_db(NamedDatabase::open(NamedDatabaseId::Catalog, folder, NamedDatabase::Missing::Fail, Name))
+    {
+    }
+    ~CatalogConnection()
+    {
+        m_db = QSqlDatabase();
+        NamedDatabase::close(Name);
+    }
+    const QSqlDatabase &db() const { return m_db; }
+
+private:
+    static inline const QString Name = QStringLiteral("zorvex-cli-order-catalog");
+    QSqlDatabase m_db;
+};
+
+// The order's own currency and rate snapshot, as its window publishes them; an order
+// without rates takes the catalog's.
+PriceContext orderPrices(const TzxfOrder &order, const CatalogSnapshot &catalog)
+{
+    CurrencyRates rates;
+    if (order.Currencies.empty())
+        LoadCurrencyRates(catalog, rates);
+    for (const TzxfCurrencyItem &rate : order.Currencies)
+        rates.append(rate.ID, double(rate.Rate));
+    return PriceContext(order.CurrencyID, rates);
+}
+
+int runRecalc(CliArgs &args, CliIo &io)
+{
+    const bool convert = takeConvert(args);
+    const QString catalogDir = args.takeOption(QStringLiteral("--catalog"));
+    if (catalogDir.isEmpty())
+        throw Error(QStringLiteral("missing option --catalog\n\n") + Usage);
+    const QStringList files = takeFiles(args, 1);
+    TzxfOrder order;
+    readOrder(files.at(0), convert, order);
+
+    std::shared_ptr<const CatalogSnapshot> catalog;
+    {
+        CatalogConnection connection(catalogDir);
+        catalog = CatalogSnapshot::load(connection.db());
+    }
+    const PriceContext prices = orderPrices(order, *catalog);
+    FittingContext context;
+    context.Catalog = catalog.get();
+    context.Prices = &prices;
+    context.InnerColor = order.InnerProfColor;
+    context.OuterColor = order.OuterProfColor;
+    int recalculated = 0;
+    for (int i = 0; i < order.Count(); ++i) {
+        TzxfConstruction &position = *order.Positions(i);
+        if (!position.Included)
+            continue;
+        try {
+            position.Recalc(context);
+        } catch (const Error &e) {
+            throw Error(QStringLiteral("Позиция %1: %2\n(файл не изменен)").arg(position.PosNo, e.message()));
+        }
+        ++recalculated;
+    }
+    order.WriteFile(files.at(0));
+    io.out << QStringLiteral("Пересчитано позиций: %1\n").arg(recalculated);
+    printTotals(order, io);
+    return 0;
+}
+
+int run(const QStringList &arguments, CliIo &io)
+{
+    if (arguments.isEmpty())
+        throw Error(Usage);
+    CliArgs args(arguments.mid(1));
+    const QString sub = arguments.first();
+    if (sub == QLatin1String("dump"))
+        return runDump(args, io);
+    if (sub == QLatin1String("build"))
+        return runBuild(args, io);
+    if (sub == QLatin1String("convert"))
+        return runConvert(args, io);
+    if (sub == QLatin1String("show"))
+        return runShow(args, io);
+    if (sub == QLatin1String("recalc"))
+        return runRecalc(args, io);
+    throw Error(QStringLiteral("unknown order command \"%1\"\n\n").arg(sub) + Usage);
+}
+
+const bool registered = RegisterCliCommand(
+    {QStringLiteral("order"), QStringLiteral("order files: dump, build, convert, show, recalc"), Usage, run});
+
+} // namespace
+
+} // namespace zxf::cli

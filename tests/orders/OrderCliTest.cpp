@@ -1,0 +1,166 @@
+// zorvex-cli order and selection commands on the fixture files: the JSON dump, the build
+// from JSON, byte-identical conversion of current files and the version refusals.
+
+#include "LegacyOrderWriter.h"
+#include "OrderSamples.h"
+
+#include "orders/Order.h"
+#include "orders/OrderSelection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zxf;
+using namespace zxf::test;
+
+namespace {
+
+QString fixture(const QString &name)
+{
+#ifdef ZXF_TEST_FIXTURES_DIR
+    const QString base = QStringLiteral(ZXF_TEST_FIXTURES_DIR);
+#else
+    const QString base = qEnvironmentVariable("ZXF_TEST_FIXTURES");
+#endif
+    return QDir(base).filePath(QStringLiteral("orders/") + name);
+}
+
+QByteArray readFile(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct CliRun
+{
+    int exitCode;
+    QByteArray out;
+    QString err;
+};
+
+CliRun cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(ZXF_CLI_PATH), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+class OrderCliTest : public ::testing::Test
+{
+protected:
+    QString temp(const QString &name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+// The fixture files are frozen: a change of the writer or the reader shows up here. They are
+// written by the disabled test below (run it with --gtest_also_run_disabled_tests).
+TEST_F(OrderCliTest, DumpPrintsTheFileInFileOrderAndBuildWritesItBack)
+{
+    struct Case
+    {
+        const char *kind, *file, *json;
+    };
+    for (const Case &c : {Case{"order", "current.zfo370", "current.zfo370.json"},
+                          Case{"selection", "current.zfs370", "current.zfs370.json"}}) {
+        const CliRun dump = cli({QString::fromLatin1(c.kind), QStringLiteral("dump"), fixture(QString::fromLatin1(c.file))});
+        ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+        EXPECT_EQ(dump.out, readFile(fixture(QString::fromLatin1(c.json)))) << c.file;
+
+        const CliRun build = cli({QString::fromLatin1(c.kind), QStringLiteral("build"),
+                               fixture(QString::fromLatin1(c.json)), temp(QStringLiteral("built"))});
+        ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
+        EXPECT_EQ(readFile(temp(QStringLiteral("built"))), readFile(fixture(QString::fromLatin1(c.file)))) << c.file;
+
+        const CliRun convert = cli({QString::fromLatin1(c.kind), QStringLiteral("convert"),
+                                 fixture(QString::fromLatin1(c.file)), temp(QStringLiteral("converted"))});
+        ASSERT_EQ(convert.exitCode, 0) << convert.err.toStdString();
+        EXPECT_EQ(readFile(temp(QStringLiteral("converted"))), readFile(fixture(QString::fromLatin1(c.file))));
+    }
+}
+
+TEST_F(OrderCliTest, OlderFilesConvertUnlessToldNo)
+{
+    const QString old = fixture(QStringLiteral("v10.12.2008.zfo370"));
+    const CliRun declined = cli({QStringLiteral("order"), QStringLiteral("convert"), old, temp(QStringLiteral("a")),
+                              QStringLiteral("--convert"), QStringLiteral("no")});
+    EXPECT_NE(declined.exitCode, 0);
+    EXPECT_TRUE(declined.err.contains(QStringLiteral("Необходимо конвертировать файл заказа!")));
+    EXPECT_FALSE(QFile::exists(temp(QStringLiteral("a"))));
+
+    const CliRun converted = cli({QStringLiteral("order"), QStringLiteral("convert"), old, temp(QStringLiteral("b"))});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err.toStdString();
+    const CliRun dump = cli({QStringLiteral("order"), QStringLiteral("dump"), temp(QStringLiteral("b"))});
+    EXPECT_TRUE(dump.out.contains("\"FileVersion\": \"26.12.2019\""));
+    EXPECT_TRUE(dump.out.contains("\"LegacyText1\": \"\""));
+
+    const CliRun legacy = cli({QStringLiteral("order"), QStringLiteral("dump"), old});
+    EXPECT_TRUE(legacy.out.contains("\"FileVersion\": \"10.12.2008\""));
+    EXPECT_TRUE(legacy.out.contains("\"LegacyText1\": \"старое поле 1\""));
+}
+
+TEST_F(OrderCliTest, NewerFilesAreRefusedWithTheWarningAndLeftAlone)
+{
+    const QString newer = temp(QStringLiteral("newer.zfo370"));
+    QFile::copy(fixture(QStringLiteral("v01.01.2020.zfo370")), newer);
+    const QByteArray before = readFile(newer);
+    for (const QString &sub : {QStringLiteral("dump"), QStringLiteral("show")}) {
+        const CliRun run = cli({QStringLiteral("order"), sub, newer});
+        EXPECT_EQ(run.exitCode, 1) << sub.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Вы пытаетесь открыть заказ, созданный более новой версией")));
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Загружаемая версия: 01.01.2020")));
+    }
+    const CliRun convert = cli({QStringLiteral("order"), QStringLiteral("convert"), newer, newer});
+    EXPECT_EQ(convert.exitCode, 1);
+    EXPECT_EQ(readFile(newer), before);
+}
+
+TEST_F(OrderCliTest, BadInputGivesAMessageAndAnExitCode)
+{
+    QFile json(temp(QStringLiteral("bad.json")));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(R"({"Positions": [{"Sash1": {"Points": [[0, 0]], "Sides": [{}, {}]}}]})");
+    json.close();
+    const CliRun build = cli({QStringLiteral("order"), QStringLiteral("build"), json.fileName(), temp(QStringLiteral("x"))});
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_TRUE(build.err.contains(QStringLiteral("Positions[0].Sash1.Sides"))) << build.err.toStdString();
+    EXPECT_FALSE(QFile::exists(temp(QStringLiteral("x"))));
+
+    const CliRun typo = cli({QStringLiteral("selection"), QStringLiteral("build"), fixture(QStringLiteral("current.zfo370.json")),
+                          temp(QStringLiteral("y"))});
+    EXPECT_EQ(typo.exitCode, 1);
+
+    const CliRun show = cli({QStringLiteral("order"), QStringLiteral("show"), fixture(QStringLiteral("current.zfo370"))});
+    ASSERT_EQ(show.exitCode, 0) << show.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(show.out).contains(QStringLiteral("Итого: ")));
+}
+
+TEST(OrderFixtures, DISABLED_WriteFixtures)
+{
+    QDir().mkpath(fixture(QString()));
+    TzxfOrder order;
+    FillOrder(order, 2);
+    order.LegacyText1 = QStringLiteral("старое поле 1");
+    order.LegacyText2 = QStringLiteral("старое поле 2");
+    const auto write = [](const QString &name, const QByteArray &data) {
+        QFile f(fixture(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    };
+    for (const char *version : {"10.12.2008", "01.01.2015", "01.05.2019", "01.09.2019", "01.01.2020"})
+        write(QStringLiteral("v%1.zfo370").arg(QString::fromLatin1(version)),
+              WriteLegacyOrder(order, QString::fromLatin1(version)));
+    order.LegacyText1.clear();
+    order.LegacyText2.clear();
+    write(QStringLiteral("current.zfo370"), order.SaveToBytes());
+    TzxfOrderSelection selection;
+    FillSelection(selection, 3);
+    write(QStringLiteral("current.zfs370"), selection.SaveToBytes());
+    write(QStringLiteral("empty.zfo370"), TzxfOrder().SaveToBytes());
+}
+
+} // namespace
