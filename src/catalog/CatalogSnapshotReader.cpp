@@ -8,6 +8,7 @@
 #include <QSqlError>
 
 #include <algorithm>
+#include <future>
 #include <numeric>
 #include <variant>
 
@@ -450,6 +451,34 @@ const Columns<CompositePartRow> &compositePartColumns()
     return c;
 }
 
+// The rows of a table in file order; on a failure no rows and the reason in error.
+template <class Row, class Columns>
+std::vector<Row> readRows(const CatalogTableCursor::Source &source, const TableDef &table, const Columns &columns,
+                          QString &error)
+{
+    QStringList names;
+    for (const auto &column : columns)
+        names << QString::fromLatin1(column.name);
+    CatalogTableCursor cursor(source, table, names);
+    std::vector<Row> rows;
+    rows.reserve(static_cast<std::size_t>(cursor.rowCountHint()));
+    const int count = static_cast<int>(columns.size());
+    while (cursor.next()) {
+        Row &row = rows.emplace_back();
+        for (int i = 0; i < count; ++i)
+            assign(row, columns[i], cursor, i);
+    }
+    error = cursor.errorText();
+    if (!error.isEmpty())
+        return {};
+    return rows;
+}
+
+auto variantKey()
+{
+    return byKeys(&ElementArticleRow::ID, &ElementArticleRow::CatalogID, &ElementArticleRow::Key);
+}
+
 const TableDef &tableDef(const QString &tableName)
 {
     const TableDef *table = FindTable(tableName);
@@ -473,6 +502,8 @@ std::shared_ptr<CatalogSnapshot> CatalogSnapshotReader::read()
     m_source = &source;
     CatalogSnapshot &s = *snapshot;
     s.m_connectionName = m_db.connectionName();
+    VariantsAside aside;
+    startVariantsAside(aside);
 
     s.m_colors = readSorted<ColorRow>(QStringLiteral("COLORSET"), colorColumns(), byKeys(&ColorRow::Color));
     s.m_currencies = readTable<CurrencyRow>(QStringLiteral("Currency"), currencyColumns());
@@ -491,9 +522,7 @@ std::shared_ptr<CatalogSnapshot> CatalogSnapshotReader::read()
     s.m_elements = readTable<ElementRow>(QStringLiteral("FrnItem"), elementColumns());
     s.m_setElements = readSorted<SetElementRow>(QStringLiteral("FrnSet"), setElementColumns(),
                                                 byKeys(&SetElementRow::ID, &SetElementRow::Item, &SetElementRow::Key));
-    s.m_elementArticles = readSorted<ElementArticleRow>(
-        QStringLiteral("FrnArt"), elementArticleColumns(),
-        byKeys(&ElementArticleRow::ID, &ElementArticleRow::CatalogID, &ElementArticleRow::Key));
+    s.m_elementArticles = takeVariants(aside);
     s.m_strikers = readSorted<StrikerRow>(QStringLiteral("FrnSchl"), strikerColumns(), byKeys(&StrikerRow::CatalogID));
     s.m_accessories =
         readSorted<AccessoryRow>(QStringLiteral("FrnDop"), accessoryColumns(), byKeys(&AccessoryRow::CatalogID));
@@ -515,32 +544,46 @@ std::vector<Row> CatalogSnapshotReader::readTable(const QString &tableName, cons
     const TableDef &table = tableDef(tableName);
     if (!checkStructure(table))
         return {};
-    QStringList names;
-    for (const auto &column : columns)
-        names << QString::fromLatin1(column.name);
-    CatalogTableCursor cursor(*m_source, table, names);
-    std::vector<Row> rows;
-    rows.reserve(static_cast<std::size_t>(cursor.rowCountHint()));
-    const int count = static_cast<int>(columns.size());
-    while (cursor.next()) {
-        Row &row = rows.emplace_back();
-        for (int i = 0; i < count; ++i)
-            assign(row, columns[i], cursor, i);
-    }
-    if (!cursor.errorText().isEmpty()) {
-        recordError(table, cursor.errorText());
-        return {};
-    }
+    QString error;
+    std::vector<Row> rows = readRows<Row>(*m_source, table, columns, error);
+    if (!error.isEmpty())
+        recordError(table, error);
     return rows;
 }
 
-// The rows come in file order; a stable sort by the record-order key keeps the file order
-// among rows with equal keys, as the tables' indexes do.
 template <class Row, class Columns, class KeyOf>
 std::vector<Row> CatalogSnapshotReader::readSorted(const QString &tableName, const Columns &columns, KeyOf keyOf)
 {
     std::vector<Row> rows = readTable<Row>(tableName, columns);
     sortRows(rows, keyOf);
+    return rows;
+}
+
+// The article variants ("FrnArt.DB"), the largest table, are read on a second connection of
+// their own while this thread reads the other tables (SQLite catalog files only).
+void CatalogSnapshotReader::startVariantsAside(VariantsAside &aside)
+{
+    const TableDef &table = tableDef(QStringLiteral("FrnArt"));
+    if (!m_source->native() || !StructureProblem(m_db, table).isEmpty())
+        return;
+    aside.source.emplace(m_db);
+    if (!aside.source->native())
+        return;
+    const auto &columns = elementArticleColumns();
+    aside.rows = std::async(std::launch::async, [&aside, &table, &columns] {
+        std::vector<ElementArticleRow> rows = readRows<ElementArticleRow>(*aside.source, table, columns, aside.error);
+        sortRows(rows, variantKey());
+        return rows;
+    });
+}
+
+std::vector<ElementArticleRow> CatalogSnapshotReader::takeVariants(VariantsAside &aside)
+{
+    if (!aside.rows.valid())
+        return readSorted<ElementArticleRow>(QStringLiteral("FrnArt"), elementArticleColumns(), variantKey());
+    std::vector<ElementArticleRow> rows = aside.rows.get();
+    if (!aside.error.isEmpty())
+        recordError(tableDef(QStringLiteral("FrnArt")), aside.error);
     return rows;
 }
 

@@ -4,7 +4,9 @@
 #include "catalog/CatalogTableCursor.h"
 
 #include <QSqlDatabase>
+#include <future>
 #include <memory>
+#include <optional>
 
 namespace zxf {
 
@@ -22,6 +24,16 @@ public:
     std::shared_ptr<CatalogSnapshot> read();
 
 private:
+    // The article variants read on a second thread, each with its own connection.
+    struct VariantsAside
+    {
+        std::optional<CatalogTableCursor::Source> source;
+        QString error;
+        std::future<std::vector<ElementArticleRow>> rows; // last: joined before the others go
+    };
+
+    void startVariantsAside(VariantsAside &aside);
+    std::vector<ElementArticleRow> takeVariants(VariantsAside &aside);
     template <class Row, class Columns>
     std::vector<Row> readTable(const QString &tableName, const Columns &columns);
     template <class Row, class Columns, class KeyOf>

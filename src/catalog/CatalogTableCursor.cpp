@@ -34,7 +34,8 @@ CatalogTableCursor::Source::Source(const QSqlDatabase &db) : m_db(db)
     // The connection never leaves this thread: no locking on every column read.
     if (sqlite3_open_v2(path.constData(), &m_native, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
         || sqlite3_busy_timeout(m_native, 5000) != SQLITE_OK
-        || sqlite3_exec(m_native, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // Reading at once takes the read lock, so that every table is read from this state.
+        || sqlite3_exec(m_native, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close(m_native);
         m_native = nullptr;
     }
