@@ -27,6 +27,8 @@ public:
     // Reads every catalog table of db. A table that is missing or has a wrong structure is
     // left empty and its message "Ошибка открытия файла [%s]\r\n(%s)" is kept in
     // openErrors(); the other tables are still read. Raises zxf::Error when db is not open.
+    // A SQLite catalog file is read through read-only connections of its own, so only what
+    // db has committed is seen.
     static std::shared_ptr<const CatalogSnapshot> load(const QSqlDatabase &db);
 
     // The snapshot the program works on (an empty catalog until one is set).
