@@ -60,8 +60,8 @@ ArticleInfo GetArticleInfo(const CatalogSnapshot &catalog, const QString &id, bo
 QString GetArticleUnit(const CatalogSnapshot &catalog, const QString &id);
 QString GetArticleName(const CatalogSnapshot &catalog, const QString &id, bool silent = false);
 // The article's unit price in the context's currency, changed by its price group (0 for a
-// missing article when silent). Raises for a zero current rate and for a currency that has
-// no rate, also when silent.
+// missing article when silent). A found article whose price cannot be computed raises also
+// when silent: a zero current rate, a currency without a rate, a missing price group.
 Money GetArticlePrice(const CatalogSnapshot &catalog, const PriceContext &prices, const QString &id,
                       bool silent = false);
 // Any column of "Catalog.DB" by name (letter case ignored); null when id or fieldName is
