@@ -44,6 +44,8 @@ struct LoadedCatalog
         context.Prices = &prices;
         context.Chooser = &chooser;
     }
+    LoadedCatalog(const LoadedCatalog &) = delete; // the context points into it
+    LoadedCatalog &operator=(const LoadedCatalog &) = delete;
 };
 
 std::shared_ptr<const CatalogSnapshot> readFolder(const QString &folder, const QString &connection)
@@ -84,12 +86,12 @@ struct DemoPosition
 LoadedCatalog &demoCatalog()
 {
     static QTemporaryDir dir;
-    static LoadedCatalog catalog = [] {
+    static const std::unique_ptr<LoadedCatalog> catalog = [] {
         const QString source = QStringLiteral(ZXF_SOURCE_DIR "/data/demo/catalog");
         CatalogImport::run(source, dir.path(), false);
-        return LoadedCatalog(readFolder(dir.path(), QStringLiteral("bench-demo")));
+        return std::make_unique<LoadedCatalog>(readFolder(dir.path(), QStringLiteral("bench-demo")));
     }();
-    return catalog;
+    return *catalog;
 }
 
 void BM_DemoTiltAndTurnSash(benchmark::State &state)
@@ -192,46 +194,73 @@ void BM_SetElements(benchmark::State &state)
 LoadedCatalog &syntheticCatalog()
 {
     static QTemporaryDir dir;
-    static LoadedCatalog catalog = [] {
+    static const std::unique_ptr<LoadedCatalog> catalog = [] {
         QElapsedTimer timer;
         timer.start();
         SyntheticCatalog(SyntheticCatalog::Sizes{}).write(NamedDatabase::filePath(NamedDatabaseId::Catalog, dir.path()));
         std::fprintf(stderr, "synthetic catalog written in %.1f s\n", timer.elapsed() / 1000.0);
-        return LoadedCatalog(readFolder(dir.path(), QStringLiteral("bench-synthetic")));
+        auto loaded = std::make_unique<LoadedCatalog>(readFolder(dir.path(), QStringLiteral("bench-synthetic")));
+        loaded->context.InnerColor = loaded->context.OuterColor = QStringLiteral("WH");
+        return loaded;
     }();
-    return catalog;
+    return *catalog;
+}
+
+// One position of the synthetic catalog with the codes it computes with.
+struct SyntheticPosition
+{
+    std::unique_ptr<TzxfConstruction> position;
+    SashFittingChoice choice;
+    QString profSys;
+    int falz = 101;
+};
+
+// The generator draws conditions at random, so many of its sets refuse some sash (a required
+// element without a variant). The benchmark recalculates 1,000 positions that compute: for
+// each set in turn, the first of a few sizes and codes that it accepts.
+std::vector<SyntheticPosition> &syntheticPositions()
+{
+    static std::vector<SyntheticPosition> positions = [] {
+        LoadedCatalog &catalog = syntheticCatalog();
+        std::vector<SyntheticPosition> found;
+        for (int n = 0; n < 5000 && found.size() < 1000; ++n) {
+            for (int attempt = 0; attempt < 6; ++attempt) {
+                SyntheticPosition p;
+                p.position = rectangle(500 + (n * 37 + attempt * 150) % 1000, 800 + (n * 53 + attempt * 170) % 1500,
+                                       201 + attempt % 4);
+                p.choice.Complect = SyntheticCatalog::setId(n);
+                p.choice.DornCode = 201 + attempt % 4;
+                p.profSys = QStringLiteral("S%1").arg(1 + attempt % 3);
+                p.falz = 101 + (n + attempt) % 6;
+                try {
+                    p.position->SetFurniture(catalog.context, "100", p.profSys, "WH", p.falz, 0, 401, 68, 78,
+                                             p.choice, {});
+                } catch (const Error &) {
+                    continue;
+                }
+                found.push_back(std::move(p));
+                break;
+            }
+        }
+        std::fprintf(stderr, "%zu synthetic positions compute\n", found.size());
+        return found;
+    }();
+    return positions;
 }
 
 void BM_Recalculate1000SyntheticPositions(benchmark::State &state)
 {
     LoadedCatalog &catalog = syntheticCatalog();
-    constexpr int Positions = 1000;
-    std::vector<std::unique_ptr<TzxfConstruction>> positions;
-    std::vector<SashFittingChoice> choices;
-    for (int n = 0; n < Positions; ++n) {
-        positions.push_back(rectangle(500 + (n * 37) % 1000, 800 + (n * 53) % 1500, 201));
-        SashFittingChoice choice;
-        choice.Complect = SyntheticCatalog::setId(n * 5 % 5000);
-        choice.DornCode = 201;
-        choices.push_back(choice);
-    }
-    int computed = 0, refused = 0;
+    std::vector<SyntheticPosition> &positions = syntheticPositions();
     std::int64_t lines = 0;
     for (auto _ : state) {
-        computed = refused = 0;
         lines = 0;
-        for (int n = 0; n < Positions; ++n) {
-            try {
-                positions[n]->SetFurniture(catalog.context, "100", "S1", "WH", 101, 0, 401, 68, 78, choices[n], {});
-                ++computed;
-                lines += positions[n]->Sash1->Composition->Count();
-            } catch (const Error &) {
-                ++refused; // the generator's data leaves some required elements without a variant
-            }
+        for (SyntheticPosition &p : positions) {
+            p.position->SetFurniture(catalog.context, "100", p.profSys, "WH", p.falz, 0, 401, 68, 78, p.choice, {});
+            lines += p.position->Sash1->Composition->Count();
         }
     }
-    state.counters["computed"] = computed;
-    state.counters["refused"] = refused;
+    state.counters["positions"] = double(positions.size());
     state.counters["lines"] = double(lines);
 }
 BENCHMARK(BM_Recalculate1000SyntheticPositions)->Unit(benchmark::kMillisecond);

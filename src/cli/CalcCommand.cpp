@@ -2,6 +2,7 @@
 // fitting set dialog would, and prints the result as JSON.
 #include "CliCommand.h"
 
+#include "catalog/CatalogLookups.h"
 #include "catalog/CatalogSnapshot.h"
 #include "catalog/CurrencyRates.h"
 #include "catalog/NamedDatabase.h"
@@ -26,7 +27,7 @@ namespace zxf::cli {
 namespace {
 
 const QString Usage = QStringLiteral(
-    "Usage: zorvex-cli calc --catalog DIR [REQUEST.json | -]\n\n"
+    "Usage: zorvex-cli calc --catalog DIR [--text] [REQUEST.json | -]\n\n"
     "Computes the fitting of one position with the catalog of the catalog folder DIR and prints\n"
     "the sashes' fitting lines, materials and cost as JSON. The request (a file, or standard\n"
     "input for \"-\" or none) is a JSON object; lengths in mm, codes as numbers:\n"
@@ -42,6 +43,7 @@ const QString Usage = QStringLiteral(
     "   \"sash2\": { the same keys }}\n"
     "Figure 1 builds two sashes with the right one main, figure 2 two sashes with the left one\n"
     "main, any other figure one sash. Several article variants: the first in record order.\n"
+    "--text prints the fitting list as a table for people instead of JSON.\n"
     "Exit codes: 0 computed; 1 the engine refused ({\"ok\": false, \"error\": ...} on standard\n"
     "output); 2 a bad request or a folder without a catalog (message on standard error).");
 
@@ -284,7 +286,16 @@ QJsonObject sashJson(int number, const TzxfFlugel &sash)
                        {"materialCost", sash.MaterialCost().toString()}};
 }
 
-QJsonObject compute(const CalcRequest &request, const CatalogSnapshot &catalog)
+// The computed position with the context it was computed in.
+struct Computation
+{
+    PriceContext prices;
+    FirstVariantChooser chooser;
+    FittingContext context;
+    TzxfConstruction position;
+};
+
+void compute(const CalcRequest &request, const CatalogSnapshot &catalog, Computation &c)
 {
     CurrencyRates rates = request.rates;
     if (!request.hasRates)
@@ -292,25 +303,26 @@ QJsonObject compute(const CalcRequest &request, const CatalogSnapshot &catalog)
     int currency = request.currency;
     if (!request.hasCurrency)
         currency = catalog.currencies().empty() ? 0 : catalog.currencies().front().ID;
-    const PriceContext prices(currency, rates);
-    FirstVariantChooser chooser;
-
-    FittingContext context;
+    c.prices = PriceContext(currency, rates);
+    FittingContext &context = c.context;
     context.Catalog = &catalog;
-    context.Prices = &prices;
-    context.Chooser = &chooser;
+    context.Prices = &c.prices;
+    context.Chooser = &c.chooser;
     context.SeparateLines = request.separateLines;
     context.InnerColor = request.innerColor;
     context.OuterColor = request.outerColor;
 
-    TzxfConstruction position;
+    TzxfConstruction &position = c.position;
     position.Count = 1;
     position.SashLayout = request.shape.Figure == 1 ? 1 : request.shape.Figure == 2 ? 0 : 2;
     position.SetShape(request.shape, request.sash1.DornCode);
     position.SetFurniture(context, request.furnSys, request.profSys, request.coverColor, request.falz,
                           request.stulp, request.openType, request.profWidth, request.profThickness,
                           request.sash1, request.sash2);
+}
 
+QJsonObject resultJson(const TzxfConstruction &position)
+{
     QJsonArray sashes{sashJson(1, *position.Sash1)};
     if (position.HasTwoSashes())
         sashes.append(sashJson(2, *position.Sash2));
@@ -318,6 +330,34 @@ QJsonObject compute(const CalcRequest &request, const CatalogSnapshot &catalog)
                        {"layout", position.SashLayout},
                        {"cost", position.Cost.toString()},
                        {"sashes", sashes}};
+}
+
+// The fitting list as the fitting dialog's article page shows it.
+void printText(QTextStream &out, const TzxfConstruction &position, const CatalogSnapshot &catalog)
+{
+    const int sashCount = position.HasTwoSashes() ? 2 : 1;
+    for (int s = 1; s <= sashCount; ++s) {
+        const TzxfFlugel &sash = s == 1 ? *position.Sash1 : *position.Sash2;
+        std::int32_t width = 0, height = 0;
+        sash.RebateSize(width, height);
+        out << QString::fromUtf8("Створка %1, фальц %2 x %3 мм\n").arg(s).arg(width).arg(height);
+        out << QString::fromUtf8("  №   Артикул          Кол.  Длина, мм  Сторона  Комплект       Цена        Стоимость   Наименование\n");
+        if (!sash.Composition || sash.Composition->Items.empty())
+            out << QString::fromUtf8("  (нет фурнитуры)\n");
+        for (std::size_t i = 0; i < sash.Materials.size() && sash.Composition; ++i) {
+            const TzxfFurnItem &item = sash.Composition->Items[i];
+            const TzxfMatListItem &line = sash.Materials[i];
+            out << "  " << QStringLiteral("%1.").arg(i + 1).leftJustified(4) << item.Article.leftJustified(16) << ' '
+                << QString::number(item.Quantity).rightJustified(4) << "  "
+                << (item.Length == 0 ? QString() : QString::number(item.Length, 'f', 1)).rightJustified(9) << "  "
+                << QString::number(item.SideNo).rightJustified(7) << "  " << item.ComplectID.leftJustified(14) << ' '
+                << line.Price.toString().rightJustified(10) << "  " << line.Cost.toString().rightJustified(10) << "  "
+                << GetArticleName(catalog, item.Article, true) << '\n';
+        }
+        out << QString::fromUtf8("  Итого по створке: %1\n").arg(sash.MaterialCost().toString());
+    }
+    out << QString::fromUtf8("ИТОГО: %1\n").arg(position.Cost.toString());
+    out.flush();
 }
 
 std::shared_ptr<const CatalogSnapshot> loadCatalog(const QString &folder, CliIo &io)
@@ -349,18 +389,28 @@ int runCalc(const QStringList &arguments, CliIo &io)
     try {
         CliArgs args(arguments);
         const QString folder = args.takeOption(QStringLiteral("--catalog"));
+        const bool text = args.takeFlag(QStringLiteral("--text"));
         args.rejectUnknownOptions();
         if (args.rest().size() > 1)
             throw RequestError(Usage);
         const CalcRequest request = readRequest(readInput(args.rest()));
         const auto catalog = loadCatalog(folder, io);
         try {
-            print(io.out, compute(request, *catalog));
+            auto computation = std::make_unique<Computation>();
+            compute(request, *catalog, *computation);
+            if (text)
+                printText(io.out, computation->position, *catalog);
+            else
+                print(io.out, resultJson(computation->position));
             return 0;
         } catch (const RequestError &) {
             throw;
         } catch (const Error &e) {
-            print(io.out, QJsonObject{{"ok", false}, {"error", e.message()}});
+            if (text)
+                io.out << e.message() << '\n';
+            else
+                print(io.out, QJsonObject{{"ok", false}, {"error", e.message()}});
+            io.out.flush();
             return 1;
         }
     } catch (const RequestError &e) {

@@ -5,13 +5,17 @@
 
 namespace zxf {
 
+class CatalogSnapshot;
 struct ElementArticleRow;
 
 // One article variant offered when an element's conditions leave several.
 struct ArticleVariant
 {
     const ElementArticleRow *Row = nullptr;
-    QString CatalogName; // the article's catalog name, shown beside its code
+    const CatalogSnapshot *Catalog = nullptr;
+
+    // The article's catalog name, shown beside its code (empty when the catalog lacks it).
+    QString CatalogName() const;
 };
 
 // Picks one of several article variants of an element. The program shows the choice window;
@@ -22,8 +26,7 @@ public:
     virtual ~ArticleChooser() = default;
     // The index of the variant that is current when the choice ends (confirmed or not); the
     // choice starts on the first variant.
-    virtual int Choose(const QString &caption, const QString &text,
-                       std::span<const ArticleVariant> variants) = 0;
+    virtual int Choose(const QString &caption, const QString &text, std::span<const ArticleVariant> variants) = 0;
 };
 
 // The command-line policy: always the first variant.

@@ -183,7 +183,7 @@ bool ArticleFilter::matchesAllButColor(const ElementArticleRow &row) const
         return false;
     if (m_checkDirect && row.Direct != 3 && row.Direct != m_direct)
         return false;
-    return row.ID == m_element;
+    return true; // the rows offered are the element's own (ID = element)
 }
 
 bool ArticleFilter::Matches(const ElementArticleRow &row) const

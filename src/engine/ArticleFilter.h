@@ -26,6 +26,7 @@ public:
     QString FallbackText() const;
     bool UsesColor() const { return m_hasColor; }
 
+    // For the element's own variant rows (the ID clause is not compared again).
     bool Matches(const ElementArticleRow &row) const;
     bool MatchesFallback(const ElementArticleRow &row) const;
 

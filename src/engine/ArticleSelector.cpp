@@ -3,7 +3,6 @@
 #include "ArticleChooser.h"
 #include "ArticleFilter.h"
 #include "ArticleRequest.h"
-#include "catalog/CatalogLookups.h"
 #include "catalog/CatalogSnapshot.h"
 #include "core/Error.h"
 #include "core/NumericRules.h"
@@ -88,7 +87,7 @@ bool ArticleSelector::SelectElementArticle(const ArticleRequest &request, QStrin
         std::vector<ArticleVariant> offered;
         offered.reserve(found.size());
         for (const ElementArticleRow *row : found)
-            offered.push_back({row, GetArticleName(m_catalog, row->CatalogID, true)});
+            offered.push_back({row, &m_catalog});
         chosen = m_chooser->Choose(ChoiceCaption(), ChoiceText(), offered);
         if (chosen < 0 || chosen >= found.size())
             chosen = 0;

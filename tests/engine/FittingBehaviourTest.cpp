@@ -21,7 +21,7 @@ public:
         this->caption = caption;
         this->text = text;
         for (const ArticleVariant &v : variants)
-            offered.push_back(v.Row->CatalogID + QLatin1Char('/') + v.CatalogName);
+            offered.push_back(v.Row->CatalogID + QLatin1Char('/') + v.CatalogName());
         return m_pick;
     }
     QString caption, text;

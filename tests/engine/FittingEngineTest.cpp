@@ -14,27 +14,6 @@ QString u(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-// Remembers what it was offered and picks a fixed variant.
-class RecordingChooser : public ArticleChooser
-{
-public:
-    explicit RecordingChooser(int pick) : m_pick(pick) {}
-    int Choose(const QString &caption, const QString &text, std::span<const ArticleVariant> variants) override
-    {
-        this->caption = caption;
-        this->text = text;
-        offered.clear();
-        for (const ArticleVariant &v : variants)
-            offered.push_back(v.Row->CatalogID + QLatin1Char('/') + v.CatalogName);
-        return m_pick;
-    }
-    QString caption, text;
-    std::vector<QString> offered;
-
-private:
-    int m_pick;
-};
-
 } // namespace
 
 using FittingEngineTest = EngineFixture;

@@ -199,6 +199,4 @@ TEST(ArticleFilterRows, RowsMeetTheTextsConditions)
     row.Color = "WH";
     EXPECT_TRUE(coloured.Matches(row));
     EXPECT_FALSE(coloured.MatchesFallback(row));
-    row.ID = "OTHER";
-    EXPECT_FALSE(ArticleFilter(element({}), request(0)).Matches(row));
 }
