@@ -1,0 +1,170 @@
+#include "RegistryDatabase.h"
+
+#include "catalog/CatalogSchema.h"
+#include "catalog/NamedDatabase.h"
+#include "config/InstallConfig.h"
+#include "core/Error.h"
+#include "core/UserStore.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrlQuery>
+
+namespace zxf {
+
+namespace {
+
+const QString RegistryValue = QStringLiteral("ZXFRegistryDatabase");
+
+QString postgresType(const FieldDef &field)
+{
+    switch (field.type) {
+    case FieldType::Alpha: return QStringLiteral("VARCHAR(%1)").arg(field.size);
+    case FieldType::Short: return QStringLiteral("SMALLINT");
+    case FieldType::Long:
+    case FieldType::AutoInc: return QStringLiteral("INTEGER");
+    case FieldType::Money:
+    case FieldType::Date: return QStringLiteral("DOUBLE PRECISION");
+    case FieldType::Bcd: return QStringLiteral("NUMERIC(32,%1)").arg(field.size);
+    }
+    return {};
+}
+
+QString postgresBlank(const FieldDef &field)
+{
+    return field.isText() ? QStringLiteral("''") : QStringLiteral("0");
+}
+
+void exec(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw Error(TableOpenErrorText(OrderListTable(), q.lastError().text()));
+}
+
+void createPostgresTable(QSqlDatabase &db)
+{
+    const TableDef &table = OrderListTable();
+    QStringList columns;
+    for (const FieldDef &f : table.fields)
+        columns << QuoteName(f.name) + QLatin1Char(' ') + postgresType(f) + QStringLiteral(" NOT NULL DEFAULT ")
+                       + postgresBlank(f);
+    QStringList key;
+    for (const QString &c : table.primaryKey)
+        key << QuoteName(c);
+    columns << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", ")));
+    exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                 .arg(QuoteName(table.name), columns.join(QStringLiteral(", "))));
+    for (const IndexDef &index : table.indexes) {
+        QStringList parts;
+        for (const QString &c : index.columns)
+            parts << (index.caseInsensitive ? QStringLiteral("lower(%1)").arg(QuoteName(c)) : QuoteName(c));
+        exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                     .arg(QuoteName(table.name + QLatin1Char('_') + index.name), QuoteName(table.name),
+                          parts.join(QStringLiteral(", "))));
+    }
+}
+
+QSqlDatabase openPostgres(const RegistryDatabase::Location &location, const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setHostName(location.uri.host());
+    db.setPort(location.uri.port(5432));
+    db.setUserName(location.uri.userName());
+    db.setDatabaseName(location.uri.path().mid(1));
+    QStringList options;
+    const QUrlQuery query(location.uri);
+    for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded))
+        options << name + QLatin1Char('=') + value;
+    if (!options.isEmpty())
+        db.setConnectOptions(options.join(QLatin1Char(';')));
+    if (!db.open()) {
+        const QString reason = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw Error(TableOpenErrorText(OrderListTable(),
+                                       QStringLiteral("%1: %2").arg(location.describe(), reason)));
+    }
+    createPostgresTable(db);
+    return db;
+}
+
+QSqlDatabase openSqlite(const RegistryDatabase::Location &location, const QString &connectionName)
+{
+    QSqlDatabase db = NamedDatabase::open(NamedDatabaseId::Registry, location.sqliteFolder,
+                                          NamedDatabase::Missing::Create, connectionName);
+    // A second program writing at the same time waits for the lock instead of failing.
+    db.close();
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    if (!db.open())
+        throw Error(TableOpenErrorText(OrderListTable(), db.lastError().text()));
+    if (!db.tables().contains(OrderListTable().name))
+        CreateSchema(db, {OrderListTable()});
+    CheckTableStructure(db, OrderListTable());
+    return db;
+}
+
+} // namespace
+
+QString RegistryDatabase::Location::describe() const
+{
+    if (!isPostgres())
+        return QDir::toNativeSeparators(NamedDatabase::filePath(NamedDatabaseId::Registry, sqliteFolder));
+    return uri.toString(QUrl::RemovePassword | QUrl::RemoveQuery);
+}
+
+RegistryDatabase::Location RegistryDatabase::FromUri(const QString &text)
+{
+    const QUrl uri(text, QUrl::StrictMode);
+    if (!uri.isValid() || (uri.scheme() != QLatin1String("postgresql") && uri.scheme() != QLatin1String("postgres"))
+        || uri.host().isEmpty() || uri.path().size() < 2)
+        throw Error(QStringLiteral("Неверный адрес базы реестра заказов \"%1\": ожидается "
+                                   "postgresql://пользователь@сервер:порт/база")
+                        .arg(QUrl(text).toString(QUrl::RemovePassword)));
+    const QUrlQuery query(uri);
+    for (const auto &[name, value] : query.queryItems()) {
+        // The password stays out of the configuration: no option may bring one in.
+        if (name != QLatin1String("sslmode") && name != QLatin1String("connect_timeout")
+            && name != QLatin1String("application_name"))
+            throw Error(QStringLiteral("Адрес базы реестра заказов: параметр \"%1\" не поддерживается").arg(name));
+    }
+    if (!uri.password().isEmpty())
+        throw Error(QStringLiteral("Адрес базы реестра заказов \"%1\" содержит пароль: пароль задается только "
+                                   "в файле ~/.pgpass")
+                        .arg(uri.toString(QUrl::RemovePassword)));
+    return {QString(), uri};
+}
+
+RegistryDatabase::Location RegistryDatabase::ForCurrentConfig()
+{
+    const UserStore store;
+    const QString key = kConfigListKey + QLatin1Char('\\') + ConfigName();
+    if (!ConfigName().isEmpty() && store.valueType(key, RegistryValue) == UserStore::ValueType::String) {
+        const QString uri = store.readString(key, RegistryValue).trimmed();
+        if (!uri.isEmpty())
+            return FromUri(uri);
+    }
+    return ForSqliteFolder(RegistryDir());
+}
+
+QSqlDatabase RegistryDatabase::Open(const Location &location, const QString &connectionName)
+{
+    Close(connectionName);
+    return location.isPostgres() ? openPostgres(location, connectionName) : openSqlite(location, connectionName);
+}
+
+void RegistryDatabase::Close(const QString &connectionName)
+{
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase::database(connectionName, false).close();
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+}
+
+bool RegistryDatabase::IsPostgres(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QPSQL");
+}
+
+} // namespace zxf

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/Messages.h"
+#include "orders/OrderRegistry.h"
+#include "orders/RegistryDatabase.h"
+
+#include <QMutex>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zxf::test {
+
+// Keeps every message box; safe to use from several threads.
+class ThreadSafeSink final : public MessageSink
+{
+public:
+    void show(Kind, const QString &text) override { add(text); }
+    bool confirm(const QString &text, bool) override
+    {
+        add(text);
+        return true;
+    }
+    int askTwoButtons(const QString &text, const QString &, const QString &, const QString &) override
+    {
+        add(text);
+        return 1;
+    }
+    QStringList texts() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_texts;
+    }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_texts.clear();
+    }
+
+private:
+    void add(const QString &text)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_texts << text;
+    }
+    mutable QMutex m_mutex;
+    QStringList m_texts;
+};
+
+// The registry operations on one kind of database: the parameter gives the location for a
+// fresh, empty registry in a temporary folder (SQLite) or a fresh table (PostgreSQL).
+using RegistryLocationFactory = std::function<RegistryDatabase::Location(const QString &tempFolder)>;
+
+class RegistryTest : public ::testing::TestWithParam<RegistryLocationFactory>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes an order file below the orders folder (sub-folder allowed) and returns its path.
+    QString writeOrder(const QString &relativeName, const QString &orderNo, const QString &customer = QString());
+    QString folder(const QString &name) const { return m_dir.filePath(name); }
+    OrderRegistry &registry() { return *m_registry; }
+    QStringList numbers(OrderRegistry::SortOrder order = OrderRegistry::SortOrder::ByNumber);
+
+    RegistryDatabase::Location location;
+    ThreadSafeSink sink;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<OrderRegistry> m_registry;
+};
+
+} // namespace zxf::test
