@@ -21,7 +21,7 @@ QString u(const char *utf8)
 void EngineFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
-    m_db = NamedDatabase::create(NamedDatabaseId::Catalog, m_dir.filePath(QStringLiteral("catalog.sqlite")),
+    m_db = NamedDatabase::create(NamedDatabaseId::Catalog, NamedDatabase::filePath(NamedDatabaseId::Catalog, m_dir.path()),
                                  kConnection);
     fill();
 }
@@ -53,6 +53,11 @@ const CatalogSnapshot &EngineFixture::catalog()
         m_context.OuterColor = QStringLiteral("OUT");
     }
     return *m_catalog;
+}
+
+QString EngineFixture::catalogFolder() const
+{
+    return m_dir.path();
 }
 
 FittingContext &EngineFixture::context()

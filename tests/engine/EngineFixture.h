@@ -36,6 +36,8 @@ public:
     // Reads the catalog (once; rows inserted afterwards are not seen).
     const zxf::CatalogSnapshot &catalog();
     zxf::FittingContext &context();
+    // The catalog folder (for the command-line tool).
+    QString catalogFolder() const;
 
     // A single sash of the given figure and size with the valid fitting codes.
     std::unique_ptr<zxf::TzxfConstruction> singleSash(int width = 900, int height = 2100, int figure = 0);
