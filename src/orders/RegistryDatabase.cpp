@@ -36,6 +36,8 @@ QString postgresBlank(const FieldDef &field)
     return field.isText() ? QStringLiteral("''") : QStringLiteral("0");
 }
 
+void createPostgresObjects(QSqlDatabase &db);
+
 void exec(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
@@ -43,7 +45,25 @@ void exec(QSqlDatabase &db, const QString &sql)
         throw Error(TableOpenErrorText(OrderListTable(), q.lastError().text()));
 }
 
+// Two programs opening a new registry at once must not both create the table: the creation
+// runs under a transaction-wide advisory lock.
 void createPostgresTable(QSqlDatabase &db)
+{
+    const TableDef &table = OrderListTable();
+    if (!db.transaction())
+        throw Error(TableOpenErrorText(table, db.lastError().text()));
+    try {
+        exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('zorvex.OrderLst'))"));
+        createPostgresObjects(db);
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit())
+        throw Error(TableOpenErrorText(table, db.lastError().text()));
+}
+
+void createPostgresObjects(QSqlDatabase &db)
 {
     const TableDef &table = OrderListTable();
     QStringList columns;
@@ -86,7 +106,8 @@ QSqlDatabase openPostgres(const RegistryDatabase::Location &location, const QStr
         throw Error(TableOpenErrorText(OrderListTable(),
                                        QStringLiteral("%1: %2").arg(location.describe(), reason)));
     }
-    createPostgresTable(db);
+    if (!db.tables().contains(OrderListTable().name))
+        createPostgresTable(db);
     return db;
 }
 
@@ -99,8 +120,15 @@ QSqlDatabase openSqlite(const RegistryDatabase::Location &location, const QStrin
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     if (!db.open())
         throw Error(TableOpenErrorText(OrderListTable(), db.lastError().text()));
-    if (!db.tables().contains(OrderListTable().name))
-        CreateSchema(db, {OrderListTable()});
+    if (!db.tables().contains(OrderListTable().name)) {
+        try {
+            CreateSchema(db, {OrderListTable()});
+        } catch (const Error &) {
+            // Another program may have created it in the meantime.
+            if (!db.tables().contains(OrderListTable().name))
+                throw;
+        }
+    }
     CheckTableStructure(db, OrderListTable());
     return db;
 }

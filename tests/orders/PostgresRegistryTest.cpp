@@ -4,6 +4,8 @@
 
 #include "RegistryCases.h"
 
+#include <QCoreApplication>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace zxf;
@@ -11,12 +13,26 @@ using namespace zxf::test;
 
 namespace {
 
+// A database of its own for every test, so that tests running in parallel do not meet.
 RegistryDatabase::Location postgresLocation(const QString &)
 {
-    const QString uri = qEnvironmentVariable("ZXF_TEST_PG_URI");
-    if (uri.isEmpty())
-        return {};
-    return RegistryDatabase::FromUri(uri);
+    static int serial = 0;
+    RegistryDatabase::Location server = RegistryDatabase::FromUri(qEnvironmentVariable("ZXF_TEST_PG_URI"));
+    const QString name = QStringLiteral("zorvex_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("orders-test-admin"));
+        admin.setHostName(server.uri.host());
+        admin.setPort(server.uri.port());
+        admin.setUserName(server.uri.userName());
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        EXPECT_TRUE(admin.open()) << admin.lastError().text().toStdString();
+        QSqlQuery q(admin);
+        if (!q.exec(QStringLiteral("CREATE DATABASE %1").arg(name)))
+            ADD_FAILURE() << q.lastError().text().toStdString();
+    }
+    RegistryDatabase::Close(QStringLiteral("orders-test-admin"));
+    server.uri.setPath(QLatin1Char('/') + name);
+    return server;
 }
 
 class PostgresRegistryTest : public RegistryTest
@@ -43,5 +59,7 @@ TEST_P(PostgresRegistryTest, TheTableIsCreatedWithItsIndexes)
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Postgres, RegistryTest, ::testing::Values(RegistryLocationFactory(postgresLocation)));
-INSTANTIATE_TEST_SUITE_P(Postgres, PostgresRegistryTest, ::testing::Values(RegistryLocationFactory(postgresLocation)));
+INSTANTIATE_TEST_SUITE_P(Postgres, RegistryTest, ::testing::Values(RegistryLocationFactory(postgresLocation)),
+                         [](const auto &) { return std::string("Server"); });
+INSTANTIATE_TEST_SUITE_P(Postgres, PostgresRegistryTest, ::testing::Values(RegistryLocationFactory(postgresLocation)),
+                         [](const auto &) { return std::string("Server"); });

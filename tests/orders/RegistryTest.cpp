@@ -15,7 +15,8 @@ using namespace zxf::test;
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, RegistryTest,
                          ::testing::Values(RegistryLocationFactory(
-                             [](const QString &folder) { return RegistryDatabase::ForSqliteFolder(folder); })));
+                             [](const QString &folder) { return RegistryDatabase::ForSqliteFolder(folder); })),
+                         [](const auto &) { return std::string("File"); });
 
 namespace {
 
