@@ -3,7 +3,9 @@
 
 #include "RegistryCases.h"
 
+#include "config/InstallConfig.h"
 #include "core/Error.h"
+#include "core/UserStore.h"
 #include "orders/OrderFileMover.h"
 
 #include <QDir>
@@ -35,6 +37,23 @@ TEST(RegistryLocation, TakesAPostgresUriWithoutPassword)
             EXPECT_FALSE(e.message().contains(QStringLiteral("secret"))) << e.message().toStdString();
         }
     }
+}
+
+TEST(RegistryLocation, FollowsTheConfigurationValue)
+{
+    InstallConfigValues values;
+    values.ConfigName = QStringLiteral("Цех");
+    values.RegistryDir = QStringLiteral("/data/Registry");
+    SetInstallConfig(values);
+    UserStore store;
+    const QString key = kConfigListKey + QStringLiteral("\\Цех");
+    store.deleteValue(key, QStringLiteral("ZXFRegistryDatabase"));
+    EXPECT_FALSE(RegistryDatabase::ForCurrentConfig().isPostgres());
+    EXPECT_EQ(RegistryDatabase::ForCurrentConfig().sqliteFolder, QStringLiteral("/data/Registry"));
+    store.writeString(key, QStringLiteral("ZXFRegistryDatabase"), QStringLiteral("postgresql://clerk@srv:5432/zorvex"));
+    EXPECT_EQ(RegistryDatabase::ForCurrentConfig().describe(), QStringLiteral("postgresql://clerk@srv:5432/zorvex"));
+    store.deleteKey(key);
+    SetInstallConfig({});
 }
 
 TEST(OrderFileMover, NamesTheFileAfterTheOrderWithSafeCharacters)
