@@ -30,7 +30,11 @@ public:
     void SetUp() override
     {
         EngineFixture::SetUp();
+#ifdef ZXF_TEST_BINARY_DIR
+        m_cli = QStringLiteral(ZXF_TEST_BINARY_DIR "/src/cli/zorvex-cli");
+#else
         m_cli = qEnvironmentVariable("ZXF_BINARY_DIR") + QStringLiteral("/src/cli/zorvex-cli");
+#endif
         if (!QFileInfo(m_cli).isExecutable())
             GTEST_SKIP() << "zorvex-cli is not built";
     }
