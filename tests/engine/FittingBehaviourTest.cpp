@@ -311,3 +311,30 @@ TEST_F(FittingBehaviour, ComplectFitsOnlySashesItsSideRowsDescribe)
     EXPECT_TRUE(engine.ComplectFitsSash(*arched->Sash1, "ARC"));
     EXPECT_FALSE(engine.ComplectFitsSash(*arched->Sash1, "K-DK")) << "a semicircle needs FullRadius";
 }
+
+TEST_F(FittingBehaviour, PricesCostsAndMaterialsOfAPosition)
+{
+    // HGR costs 2 EUR (rate 100) in price group 1 (-10 %): 180 roubles a piece.
+    insert("FrnItem", {{"ID", "HG"}, {"Name", u("Ручка")}});
+    insert("FrnArt", {{"ID", "HG"}, {"CatalogID", "HGR"}});
+    testComplect({{{"Item", "HG"}, {"Number", 3}}, {{"Item", "TS"}, {"UseLen", 1}, {"LenFormula", "FB / 3"}}});
+    auto position = twoSashes(700, 800, 1400, false);
+    position->Count = 2;
+    setFurniture(*position, choice("T"), choice("T"));
+    const TzxfMatListItem &handle = position->Sash1->Materials.front();
+    EXPECT_EQ(handle.Code, "HGR");
+    EXPECT_EQ(handle.Price.toString(), "180.0000");
+    EXPECT_EQ(handle.Sum, handle.Price);
+    EXPECT_EQ(handle.Cost.toString(), "540.0000");
+    // 700 / 3 mm of rod at 200 a metre: 0.23333 m, 46.6667 (to the ten-thousandth).
+    EXPECT_EQ(position->Sash1->Materials.back().Cost.toString(), "46.6667");
+    EXPECT_EQ(position->Sash1->MaterialCost().toString(), "586.6667");
+    EXPECT_EQ(position->Cost.toString(), "1180.0000"); // 586.6667 + 540 + 53.3333 (800 / 3 mm of rod)
+    EXPECT_EQ(position->UnitsCost().toString(), "2360.0000");
+
+    std::vector<TzxfMatListItem> list;
+    position->AddMaterials(list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_FLOAT_EQ(list[0].Quantity, 12); // 3 per sash, two sashes, two units
+    EXPECT_NEAR(list[1].Quantity, 2 * (0.7 / 3 + 0.8 / 3), 1e-5);
+}
