@@ -98,7 +98,10 @@ TEST_P(EngineErrorTest, RaisesItsMessageAndKeepsNoFitting)
     if (c.complect)
         complect = QString::fromUtf8(c.complect);
     auto position = c.twoSashes ? twoSashes(700, 700, 2100, false) : singleSash(900, 2100);
-    const QString message = furnitureError(*position, choice(complect), choice(complect));
+    SashFittingChoice first = choice(complect);
+    if (complect.isEmpty())
+        first.ExtraComplects = QStringList{"T"};
+    const QString message = furnitureError(*position, first, choice(complect));
     EXPECT_EQ(message, QString::fromUtf8(c.expected));
     EXPECT_FALSE(position->Sash1->Composition) << "the failing call created the composition";
     EXPECT_TRUE(position->Sash1->Materials.empty());
@@ -117,6 +120,14 @@ const ErrorCase kErrorCases[] = {
      "В БД типов открываний створок отсутствуют данные для кода [499]!"},
     {"MissingStulpCode", [](F &t) { t.stulpCode = 399; }, "В БД типов штульпа отсутствуют данные для кода [399]!", true},
     {"MissingMainComplect", [](F &) {}, "Комплект фурнитуры [NOPE] не найден в документации!", false, "NOPE"},
+    {"OnlyAnAdditionalComplect", [](F &t) { t.testComplect({}); }, "Комплект фурнитуры [] не найден в документации!",
+     false, ""},
+    {"QuantityOverflow", [](F &t) {
+         t.insert("FrnItoI", {{"ID", "KIT"}, {"Item", "P2"}, {"Number", 30000}});
+         t.testComplect({{{"Item", "KIT"}, {"Number", 30000}}, {{"Item", "KIT"}, {"Number", 30000}},
+                         {{"Item", "KIT"}, {"Number", 30000}}});
+     },
+     "Переполнение количества артикула в спецификации!"},
     {"TShapedSash", [](F &t) { t.openTypeCode = 403; t.testComplect({}, {{"TFlugelAvailable", 0}}); },
      "Не допускается установка комплекта [T] на T-образную створку!"},
     {"EmptyElement", [](F &t) { t.testComplect({{{"Item", ""}}}); },
