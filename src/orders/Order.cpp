@@ -189,9 +189,30 @@ void TzxfOrder::SaveToStream(SpecStream &stream) const
 
 QByteArray TzxfOrder::SaveToBytes() const
 {
-    SpecStream stream;
+    // Room for the whole file at once: large orders would otherwise be copied many times
+    // while the buffer grows.
+    QByteArray buffer;
+    buffer.reserve(estimatedFileSize());
+    SpecStream stream(std::move(buffer));
     SaveToStream(stream);
     return stream.data();
+}
+
+qsizetype TzxfOrder::estimatedFileSize() const
+{
+    constexpr qsizetype Record = SpecStream::RecordSize;
+    qsizetype size = 64 * Record + Note.join(QString()).size() + qsizetype(Currencies.size()) * 2 * Record;
+    for (const auto &position : m_positions) {
+        size += 16 * Record + 128;
+        for (const TzxfFlugel *sash : {position->Sash1.get(), position->Sash2.get()}) {
+            size += 4 * Record + qsizetype(sash->Points.size()) * 2 * Record
+                  + qsizetype(sash->Sides.size()) * 12 * Record
+                  + qsizetype(sash->Materials.size()) * (7 * Record + 16);
+            if (sash->Composition)
+                size += 24 * Record + 128 + qsizetype(sash->Composition->Items.size()) * (8 * Record + 64);
+        }
+    }
+    return size;
 }
 
 FileLoadResult TzxfOrder::LoadFromBytes(const QByteArray &data, VersionPolicy &policy)

@@ -126,6 +126,7 @@ private:
     FileLoadResult readBody(SpecStream &stream, VersionPolicy &policy);
     void readPositions(SpecStream &stream, int positionKey);
     void takeContent(TzxfOrder &source);
+    qsizetype estimatedFileSize() const;
 
     std::vector<std::unique_ptr<TzxfConstruction>> m_positions;
     std::size_t m_cursor = 0;

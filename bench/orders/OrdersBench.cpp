@@ -1,0 +1,194 @@
+// Order files and material lists at the sizes a plant reaches: an order of 10,000 positions
+// with two sashes, read and written, with 30 fitting lines per position (15 a sash) and with
+// 30 a sash (each fitting line with its material line); and the priced material list of a
+// selection over 1,000 order files. Arguments: positions, fitting lines a sash.
+
+#include "catalog/CatalogSnapshot.h"
+#include "catalog/NamedDatabase.h"
+#include "catalog/PriceContext.h"
+#include "engine/Construction.h"
+#include "orders/Order.h"
+#include "orders/OrderFilePath.h"
+#include "orders/OrderSelection.h"
+#include "orders/VersionPolicy.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace zxf;
+
+namespace {
+
+constexpr int Articles = 200;
+
+QString article(int i) { return QStringLiteral("ART-%1").arg(i % Articles, 4, 10, QLatin1Char('0')); }
+
+void fillSash(TzxfFlugel &sash, int seed, int lines)
+{
+    const std::int32_t corners[4][2] = {{0, 21000}, {0, 0}, {9000, 0}, {9000, 21000}};
+    for (const auto &c : corners)
+        sash.Points.push_back(std::make_unique<TzxfPoint>(c[0], c[1], &sash));
+    for (int i = 0; i < 4; ++i) {
+        auto side = std::make_unique<TzxfLine>(&sash);
+        side->StartPoint = sash.Points[i].get();
+        side->EndPoint = sash.Points[(i + 1) % 4].get();
+        side->Handled = i == 2;
+        side->HandlePos = i == 2 ? 1050 : 0;
+        sash.Sides.push_back(std::move(side));
+    }
+    sash.DornCode = 201;
+    auto comp = std::make_unique<TzxfFurnComp>(&sash);
+    comp->FurnSys = QStringLiteral("100");
+    comp->Complect = QStringLiteral("K1");
+    comp->Properties = {QStringLiteral("0=12")};
+    for (int k = 0; k < lines; ++k) {
+        TzxfFurnItem item;
+        item.Article = article(seed + k);
+        item.Length = k % 3 == 0 ? 1234.5f : 0;
+        item.Quantity = 1 + k % 2;
+        item.Note = QStringLiteral("Примечание");
+        item.ComplectID = QStringLiteral("K1");
+        comp->Items.push_back(item);
+        TzxfMatListItem line;
+        line.Code = item.Article;
+        line.Quantity = float(item.Quantity);
+        line.Price = Money::fromRaw(150000 + k);
+        line.Sum = line.Price;
+        line.Cost = line.Price * double(line.Quantity);
+        sash.Materials.push_back(line);
+    }
+    sash.Composition = std::move(comp);
+}
+
+void fillOrder(TzxfOrder &order, int positions, int lines, int seed = 0)
+{
+    order.OrderNo = QStringLiteral("З-%1").arg(seed);
+    order.Customer = QStringLiteral("Заказчик");
+    for (int i = 0; i < positions; ++i) {
+        TzxfConstruction *p = order.AddPosition();
+        p->PosNo = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        p->Name = QStringLiteral("Комплект стандартный");
+        p->Count = 1 + i % 3;
+        p->SashLayout = 0;
+        fillSash(*p->Sash1, seed + i, lines);
+        fillSash(*p->Sash2, seed + i + 7, lines);
+    }
+}
+
+void BM_OrderSave(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    TzxfOrder order;
+    fillOrder(order, int(state.range(0)), int(state.range(1)));
+    const QString file = dir.filePath(QStringLiteral("big.zfo370"));
+    for (auto _ : state)
+        order.WriteFile(file);
+    state.counters["bytes"] = double(QFileInfo(file).size());
+}
+BENCHMARK(BM_OrderSave)->Args({10000, 15})->Args({10000, 30})->Unit(benchmark::kMillisecond);
+
+void BM_OrderLoad(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("big.zfo370"));
+    {
+        TzxfOrder order;
+        fillOrder(order, int(state.range(0)), int(state.range(1)));
+        order.WriteFile(file);
+    }
+    FixedVersionPolicy policy(true);
+    for (auto _ : state) {
+        TzxfOrder order;
+        if (!order.ReadFile(file, policy).ok())
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(order.Count());
+    }
+}
+BENCHMARK(BM_OrderLoad)->Args({10000, 15})->Args({10000, 30})->Unit(benchmark::kMillisecond);
+
+// The same without the file: composing and parsing the content in memory.
+void BM_OrderCompose(benchmark::State &state)
+{
+    TzxfOrder order;
+    fillOrder(order, int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(order.SaveToBytes().size());
+}
+BENCHMARK(BM_OrderCompose)->Args({10000, 15})->Args({10000, 30})->Unit(benchmark::kMillisecond);
+
+void BM_OrderParse(benchmark::State &state)
+{
+    QByteArray bytes;
+    {
+        TzxfOrder order;
+        fillOrder(order, int(state.range(0)), int(state.range(1)));
+        bytes = order.SaveToBytes();
+    }
+    FixedVersionPolicy policy(true);
+    for (auto _ : state) {
+        TzxfOrder order;
+        benchmark::DoNotOptimize(order.LoadFromBytes(bytes, policy).ok());
+    }
+}
+BENCHMARK(BM_OrderParse)->Args({10000, 15})->Args({10000, 30})->Unit(benchmark::kMillisecond);
+
+// 1,000 order files of 5 positions each, one selection item per position.
+void BM_SelectionMaterials(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString ordersDir = dir.filePath(QStringLiteral("Orders"));
+    QDir().mkpath(ordersDir);
+    TzxfOrderSelection selection;
+    selection.SetOrdersDir(ordersDir);
+    for (int f = 0; f < state.range(0); ++f) {
+        TzxfOrder order;
+        fillOrder(order, 5, 30, f);
+        const QString file = QDir(ordersDir).filePath(QStringLiteral("order-%1.zfo370").arg(f));
+        order.WriteFile(file);
+        for (int i = 0; i < order.Count(); ++i) {
+            TzxfOrderSelectionItem *item = selection.AddItem();
+            item->OrderNo = order.OrderNo;
+            item->PosNo = order.Positions(i)->PosNo;
+            item->OrderFile = EncodeOrderFile(ordersDir, file);
+        }
+    }
+    QSqlDatabase db = NamedDatabase::create(NamedDatabaseId::Catalog, dir.filePath(QStringLiteral("cat.sqlite")),
+                                            QStringLiteral("bench-catalog"));
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("INSERT INTO \"Currency\" (\"Name\", \"ID\", \"Value\") VALUES ('RUB', 1, '1.0000')"));
+        db.transaction();
+        for (int i = 0; i < Articles; ++i) {
+            q.prepare(QStringLiteral("INSERT INTO \"Catalog\" (\"ID\", \"Name\", \"Price\", \"Currency\") VALUES (?, ?, ?, 1)"));
+            q.addBindValue(article(i));
+            q.addBindValue(QStringLiteral("Артикул %1").arg(i));
+            q.addBindValue(10.0 + i);
+            q.exec();
+        }
+        db.commit();
+    }
+    const auto catalog = CatalogSnapshot::load(db);
+    const PriceContext prices(1, CurrencyRates{{1, 1.0}});
+    for (auto _ : state) {
+        TzxfMatList list;
+        selection.CollectMaterials(&list, *catalog, prices);
+        benchmark::DoNotOptimize(list.size());
+    }
+    db = QSqlDatabase();
+    NamedDatabase::close(QStringLiteral("bench-catalog"));
+}
+BENCHMARK(BM_SelectionMaterials)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
