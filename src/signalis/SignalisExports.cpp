@@ -14,9 +14,9 @@ using namespace zxf;
 
 namespace {
 
-// Library-wide state. libcurl is initialised before this is built, so this is destroyed
-// first when the library unloads: the instance stops its workers while libcurl and its TLS
-// library are still there.
+// Library-wide state. libcurl and the log writer are set up before this is built, so this is
+// destroyed first when the library unloads: the instance stops its workers while libcurl, its
+// TLS library and the log are still there.
 struct ModuleState
 {
     std::mutex mutex;
@@ -29,6 +29,7 @@ struct ModuleState
 ModuleState &State()
 {
     HttpClient::GlobalInit();
+    SignalisLog::Prepare();
     static ModuleState state;
     return state;
 }

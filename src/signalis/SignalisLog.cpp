@@ -14,13 +14,14 @@
 namespace zxf {
 
 namespace {
-// Never destroyed: workers still finishing while the library unloads may log.
 std::mutex &LogMutex()
 {
-    static auto *mutex = new std::mutex;
-    return *mutex;
+    static std::mutex mutex;
+    return mutex;
 }
 } // namespace
+
+void SignalisLog::Prepare() { LogMutex(); }
 
 QString SignalisLog::DefaultFileName()
 {

@@ -11,6 +11,9 @@ namespace zxf {
 class SignalisLog
 {
 public:
+    // Builds the writer's lock now, so that it outlives everything built later (workers that
+    // log while the library unloads).
+    static void Prepare();
     static QString DefaultFileName();
     static void Append(const QString &fileName, const QString &message);
     // "EXCEPTION: <class> - <message>", or "EXCEPTION: NIL" without an exception.

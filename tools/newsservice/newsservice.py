@@ -19,7 +19,8 @@ The first rule whose "match" occurs in the body (or that has no "match") applies
 one the answer is "ok". "hold" keeps the answer back until the gate is listed in "released"
 (at most 60 seconds).
 
-Prints "READY <port>" on stdout once it listens. Stops on SIGTERM or SIGINT.
+Prints "READY <port>" on stdout once it listens. Stops on SIGTERM or SIGINT, and with
+--stop-on-stdin-eof also when its stdin closes.
 """
 
 import argparse
@@ -162,6 +163,8 @@ def main():
     parser.add_argument("--key", help="PEM private key of --cert")
     parser.add_argument("--control", help="JSON file steering the answers")
     parser.add_argument("--record", help="file that receives one JSON line per request")
+    parser.add_argument("--stop-on-stdin-eof", action="store_true",
+                        help="stop when stdin closes (the starting process has ended)")
     args = parser.parse_args()
 
     service = Service(args.control, args.record, "https" if args.cert else "http")
@@ -178,6 +181,13 @@ def main():
 
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
+    if args.stop_on_stdin_eof:
+        def watch_stdin():
+            while os.read(0, 4096):  # raw reads: no buffer lock held at exit
+                pass
+            server.shutdown()
+
+        threading.Thread(target=watch_stdin, daemon=True).start()
     print("READY %d" % service.port, flush=True)
     server.serve_forever(poll_interval=0.1)
     server.server_close()

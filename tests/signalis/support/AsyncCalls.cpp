@@ -21,18 +21,25 @@ void AsyncCalls::reset()
 
 void AsyncCalls::add(Call call)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_calls.append(std::move(call));
-    }
-    m_arrived.notify_all();
+    std::lock_guard lock(m_mutex);
+    m_calls.append(std::move(call));
 }
 
 bool AsyncCalls::waitFor(int count)
 {
-    std::unique_lock lock(m_mutex);
-    return m_arrived.wait_for(lock, std::chrono::minutes(1),
-                              [&] { return m_calls.size() >= count; });
+    // Polls under the lock instead of waiting on a condition variable: the thread sanitizer
+    // of this tool chain misreads the condition-variable waits of libstdc++.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_calls.size() >= count)
+                return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 QList<AsyncCalls::Call> AsyncCalls::calls()

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -33,6 +32,5 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::condition_variable m_arrived;
     QList<Call> m_calls;
 };

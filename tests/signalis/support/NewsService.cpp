@@ -29,18 +29,13 @@ NewsService::NewsService(const QString &workDir, Scheme scheme)
     if (m_scheme == Scheme::Https)
         arguments << QStringLiteral("--cert") << m_certificateFile << QStringLiteral("--key")
                   << m_keyFile;
-    m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(QStringLiteral("python3"), arguments);
-    if (!m_process->waitForStarted(30000))
-        Fail(QStringLiteral("news service did not start: ") + m_process->errorString());
-    while (!m_process->canReadLine()) {
-        if (!m_process->waitForReadyRead(30000))
-            Fail(QStringLiteral("news service did not report its port"));
-    }
-    const QByteArray line = m_process->readLine().trimmed();
+    arguments << QStringLiteral("--stop-on-stdin-eof");
+    m_process = std::make_unique<ChildProcess>();
+    if (!m_process->start(QStringLiteral("python3"), arguments))
+        Fail(QStringLiteral("news service did not start"));
+    const QByteArray line = m_process->readLine(30000);
     if (!line.startsWith("READY "))
-        Fail(QStringLiteral("unexpected news service output: ") + QString::fromUtf8(line));
+        Fail(QStringLiteral("news service did not report its port: ") + QString::fromUtf8(line));
     m_port = line.mid(6).toInt();
 }
 
@@ -48,13 +43,8 @@ NewsService::~NewsService() { stop(); }
 
 void NewsService::stop()
 {
-    if (!m_process || m_process->state() == QProcess::NotRunning)
-        return;
-    m_process->terminate();
-    if (!m_process->waitForFinished(10000)) {
-        m_process->kill();
-        m_process->waitForFinished(10000);
-    }
+    if (m_process)
+        m_process->stop();
 }
 
 QString NewsService::listUrl() const
@@ -119,17 +109,16 @@ void NewsService::makeCertificate()
 {
     m_certificateFile = QDir(m_workDir).filePath(QStringLiteral("cert.pem"));
     m_keyFile = QDir(m_workDir).filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-keyout"), m_keyFile, QStringLiteral("-out"), m_certificateFile,
-                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=IP:127.0.0.1")});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
-        Fail(QStringLiteral("openssl could not make the test certificate: ")
-             + QString::fromUtf8(openssl.readAll()));
+    ChildProcess openssl;
+    const bool started = openssl.start(
+        QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+         QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+         QStringLiteral("-keyout"), m_keyFile, QStringLiteral("-out"), m_certificateFile,
+         QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+         QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+         QStringLiteral("subjectAltName=IP:127.0.0.1")});
+    if (!started || openssl.waitForExit(60000) != 0)
+        Fail(QStringLiteral("openssl could not make the test certificate"));
 }

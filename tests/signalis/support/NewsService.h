@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <QJsonObject>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <memory>
 
@@ -46,6 +47,6 @@ private:
     QString m_certificateFile;
     QString m_keyFile;
     QJsonObject m_control;
-    std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<ChildProcess> m_process;
     int m_port = 0;
 };
