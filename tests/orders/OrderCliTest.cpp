@@ -4,12 +4,16 @@
 #include "LegacyOrderWriter.h"
 #include "OrderSamples.h"
 
+#include "catalog/NamedDatabase.h"
+#include "engine/Construction.h"
 #include "orders/Order.h"
+#include "orders/VersionPolicy.h"
 #include "orders/OrderSelection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -137,6 +141,46 @@ TEST_F(OrderCliTest, BadInputGivesAMessageAndAnExitCode)
     const CliRun show = cli({QStringLiteral("order"), QStringLiteral("show"), fixture(QStringLiteral("current.zfo370"))});
     ASSERT_EQ(show.exitCode, 0) << show.err.toStdString();
     EXPECT_TRUE(QString::fromUtf8(show.out).contains(QStringLiteral("Итого: ")));
+}
+
+TEST_F(OrderCliTest, RecalcPricesIncludedPositionsAtTheCatalogPricesAndWritesBack)
+{
+    const QString catalogDir = temp(QStringLiteral("catalog"));
+    QDir().mkpath(catalogDir);
+    {
+        QSqlDatabase db = NamedDatabase::create(NamedDatabaseId::Catalog,
+                                                NamedDatabase::filePath(NamedDatabaseId::Catalog, catalogDir),
+                                                QStringLiteral("orders-cli-catalog"));
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"Catalog\" (\"ID\", \"Name\", \"Price\", \"Currency\") VALUES "
+                                          "('ART-0', 'a', 10, 2), ('ART-1', 'b', 1, 1)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"Currency\" (\"Name\", \"ID\", \"Value\") VALUES "
+                                          "('RUB', 1, '1.0000'), ('EUR', 2, '90.0000')")));
+    }
+    NamedDatabase::close(QStringLiteral("orders-cli-catalog"));
+    const QString file = temp(QStringLiteral("order.zfo370"));
+    QFile::copy(fixture(QStringLiteral("current.zfo370")), file);
+
+    const CliRun run = cli({QStringLiteral("order"), QStringLiteral("recalc"), file, QStringLiteral("--catalog"), catalogDir});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    TzxfOrder before;
+    TzxfOrder after;
+    FixedVersionPolicy policy(true);
+    ASSERT_TRUE(before.ReadFile(fixture(QStringLiteral("current.zfo370")), policy).ok());
+    ASSERT_TRUE(after.ReadFile(file, policy).ok());
+    for (int i = 0; i < after.Count(); ++i) {
+        const TzxfConstruction &p = *after.Positions(i);
+        if (!p.Included) {
+            EXPECT_EQ(PositionDifference(p, *before.Positions(i)), QString());
+            continue;
+        }
+        // the order's own rates: EUR at 92.4567 is the order currency, so ART-0 keeps its 10
+        const TzxfMatListItem &line = p.Sash1->Materials.at(0);
+        EXPECT_EQ(line.Code, QStringLiteral("ART-0"));
+        EXPECT_EQ(line.Price, Money::fromString(QStringLiteral("10")));
+        EXPECT_EQ(p.Cost, p.Sash1->MaterialCost() + p.Sash2->MaterialCost());
+    }
+    EXPECT_NE(after.TotalSum(), before.TotalSum());
 }
 
 TEST(OrderFixtures, DISABLED_WriteFixtures)

@@ -9,7 +9,10 @@
 #include "core/SpecStream.h"
 #include "engine/Construction.h"
 #include "orders/AtomicFile.h"
+#include "core/Error.h"
 #include "orders/LastOrderNumber.h"
+#include "orders/OrderJson.h"
+#include "orders/SelectionJson.h"
 #include "orders/Order.h"
 #include "orders/OrderSelection.h"
 #include "orders/VersionPolicy.h"
@@ -19,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace zxf;
 using namespace zxf::test;
@@ -462,6 +467,34 @@ TEST_F(OrderFileTest, SelectionFailedWriteKeepsThePreviousFile)
     ASSERT_EQ(sink.texts.size(), 1);
     EXPECT_TRUE(sink.texts.at(0).startsWith(QStringLiteral("Ошибка сохранения выборки!\r\n(")));
     EXPECT_EQ(readBytes(QStringLiteral("sel.zfs370")), before);
+}
+
+TEST_F(OrderFileTest, JsonFormRebuildsTheSameFileEvenForOddValues)
+{
+    TzxfOrder order;
+    FillOrder(order, 2);
+    order.Positions(0)->ProfWidth = std::numeric_limits<float>::quiet_NaN();
+    order.Positions(0)->Sash1->Sides[1]->Radius1 = -std::numeric_limits<float>::infinity();
+    order.Positions(1)->Cost = Money::fromRaw(-123456789);
+    order.Note = {QStringLiteral("\"кавычки\" и \\ и \t"), QString()};
+    order.Positions(1)->Sash2->Composition.reset();
+    const QByteArray bytes = order.SaveToBytes();
+
+    TzxfOrder rebuilt;
+    OrderJson::Build(OrderJson::Dump(order), rebuilt);
+    EXPECT_EQ(rebuilt.SaveToBytes(), bytes);
+
+    TzxfOrderSelection selection;
+    FillSelection(selection, 2);
+    TzxfOrderSelection rebuiltSelection;
+    SelectionJson::Build(SelectionJson::Dump(selection), rebuiltSelection);
+    EXPECT_EQ(rebuiltSelection.SaveToBytes(), selection.SaveToBytes());
+
+    for (const char *bad : {"[]", "{\"Positions\": [{\"Count\": 1.5}]}", "{\"Reserved1\": 3000000000}",
+                            "{\"Unknown\": 1}", "{\"Positions\": [{\"Cost\": 12}]}", "{"}) {
+        TzxfOrder target;
+        EXPECT_THROW(OrderJson::Build(QByteArray(bad), target), Error) << bad;
+    }
 }
 
 TEST_F(OrderFileTest, LastOrderNumberFile)
