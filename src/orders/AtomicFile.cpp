@@ -50,6 +50,11 @@ QByteArray AtomicFile::readAll(const QString &fileName)
 
 void AtomicFile::write(const QString &fileName, const QByteArray &data)
 {
+    write(fileName, QList<QByteArray>{data});
+}
+
+void AtomicFile::write(const QString &fileName, const QList<QByteArray> &parts)
+{
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(describe(fileName, file.errorString()));
@@ -58,9 +63,11 @@ void AtomicFile::write(const QString &fileName, const QByteArray &data)
             std::unique_ptr<QIODevice> device = deviceWrapper()(file);
             if (!device->isOpen() && !device->open(QIODevice::WriteOnly))
                 throw Error(describe(fileName, device->errorString()));
-            writeAllTo(*device, data, fileName);
+            for (const QByteArray &data : parts)
+                writeAllTo(*device, data, fileName);
         } else {
-            writeAllTo(file, data, fileName);
+            for (const QByteArray &data : parts)
+                writeAllTo(file, data, fileName);
         }
     } catch (...) {
         file.cancelWriting();

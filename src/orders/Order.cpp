@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 namespace zxf {
 
@@ -158,6 +160,13 @@ void TzxfOrder::CollectMaterials(TzxfMatList *target) const
 
 void TzxfOrder::SaveToStream(SpecStream &stream) const
 {
+    writeHeader(stream);
+    for (const auto &position : m_positions)
+        position->SaveToStream(stream);
+}
+
+void TzxfOrder::writeHeader(SpecStream &stream) const
+{
     stream.writeString(FileSignature);
     stream.writeString(CurrentVersion);
     stream.writeInt32(Reserved1);
@@ -183,28 +192,70 @@ void TzxfOrder::SaveToStream(SpecStream &stream) const
     stream.writeInt32(CurrencyID);
     stream.writeLines(Note);
     stream.writeInt32(Count());
-    for (const auto &position : m_positions)
-        position->SaveToStream(stream);
+}
+
+QList<QByteArray> TzxfOrder::SaveToChunks() const
+{
+    SpecStream header;
+    writeHeader(header);
+    QList<QByteArray> chunks{header.data()};
+    // Positions are independent of each other: a large order composes its parts on several
+    // threads, each into a buffer sized once, and the parts follow each other in list order.
+    const std::size_t parts = m_positions.size() < ParallelPositions
+                                  ? 1
+                                  : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t perPart = (m_positions.size() + parts - 1) / std::max<std::size_t>(parts, 1);
+    std::vector<QByteArray> composed(parts);
+    std::vector<std::exception_ptr> failures(parts);
+    const auto compose = [&](std::size_t part) {
+        try {
+            const std::size_t first = part * perPart;
+            const std::size_t last = std::min(m_positions.size(), first + perPart);
+            QByteArray buffer;
+            buffer.reserve(estimatedSize(first, last));
+            SpecStream stream(std::move(buffer));
+            for (std::size_t i = first; i < last; ++i)
+                m_positions[i]->SaveToStream(stream);
+            composed[part] = stream.data();
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t part = 1; part < parts; ++part)
+        threads.emplace_back(compose, part);
+    compose(0);
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const std::exception_ptr &failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    for (QByteArray &part : composed)
+        chunks.append(std::move(part));
+    return chunks;
 }
 
 QByteArray TzxfOrder::SaveToBytes() const
 {
-    // Room for the whole file at once: large orders would otherwise be copied many times
-    // while the buffer grows.
-    QByteArray buffer;
-    buffer.reserve(estimatedFileSize());
-    SpecStream stream(std::move(buffer));
-    SaveToStream(stream);
-    return stream.data();
+    const QList<QByteArray> chunks = SaveToChunks();
+    qsizetype total = 0;
+    for (const QByteArray &chunk : chunks)
+        total += chunk.size();
+    QByteArray data;
+    data.reserve(total);
+    for (const QByteArray &chunk : chunks)
+        data.append(chunk);
+    return data;
 }
 
-qsizetype TzxfOrder::estimatedFileSize() const
+qsizetype TzxfOrder::estimatedSize(std::size_t first, std::size_t last) const
 {
     constexpr qsizetype Record = SpecStream::RecordSize;
-    qsizetype size = 64 * Record + Note.join(QString()).size() + qsizetype(Currencies.size()) * 2 * Record;
-    for (const auto &position : m_positions) {
+    qsizetype size = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        const TzxfConstruction &position = *m_positions[i];
         size += 16 * Record + 128;
-        for (const TzxfFlugel *sash : {position->Sash1.get(), position->Sash2.get()}) {
+        for (const TzxfFlugel *sash : {position.Sash1.get(), position.Sash2.get()}) {
             size += 4 * Record + qsizetype(sash->Points.size()) * 2 * Record
                   + qsizetype(sash->Sides.size()) * 12 * Record
                   + qsizetype(sash->Materials.size()) * (7 * Record + 16);
@@ -321,8 +372,7 @@ FileLoadResult TzxfOrder::ReadFile(const QString &fileName, VersionPolicy &polic
 void TzxfOrder::WriteFile(const QString &fileName)
 {
     try {
-        const QByteArray data = SaveToBytes();
-        AtomicFile::write(fileName, data);
+        AtomicFile::write(fileName, SaveToChunks());
         FileVersion = CurrentVersion;
     } catch (const Error &e) {
         throw Error(QStringLiteral("Ошибка сохранения заказа!\r\n(%1)").arg(e.message()));

@@ -7,6 +7,7 @@
 #include "core/Money.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -106,6 +107,8 @@ public:
     // The whole order as the current file version (the stored FileVersion is not changed).
     void SaveToStream(SpecStream &stream) const;
     QByteArray SaveToBytes() const;
+    // The same content in consecutive parts (large orders are composed on several threads).
+    QList<QByteArray> SaveToChunks() const;
     // Reads an order file's content. Only a complete read replaces this order's content.
     FileLoadResult LoadFromBytes(const QByteArray &data, VersionPolicy &policy);
 
@@ -126,7 +129,11 @@ private:
     FileLoadResult readBody(SpecStream &stream, VersionPolicy &policy);
     void readPositions(SpecStream &stream, int positionKey);
     void takeContent(TzxfOrder &source);
-    qsizetype estimatedFileSize() const;
+    void writeHeader(SpecStream &stream) const;
+    qsizetype estimatedSize(std::size_t first, std::size_t last) const;
+
+    // From this many positions on, a file is composed on several threads.
+    static constexpr std::size_t ParallelPositions = 1000;
 
     std::vector<std::unique_ptr<TzxfConstruction>> m_positions;
     std::size_t m_cursor = 0;

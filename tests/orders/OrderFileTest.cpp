@@ -95,6 +95,24 @@ TEST_F(OrderFileTest, OrderReadsBackEqualAndWritesTheSameBytes)
     EXPECT_EQ(copy.SaveToBytes(), bytes);
 }
 
+TEST_F(OrderFileTest, LargeOrdersComposedInPartsGiveTheSameFile)
+{
+    TzxfOrder order;
+    FillOrder(order, 2503); // above the size that is composed on several threads
+    SpecStream sequential;
+    order.SaveToStream(sequential);
+    EXPECT_EQ(order.SaveToBytes(), sequential.data());
+    const QString name = path(QStringLiteral("large.zfo370"));
+    order.WriteFile(name);
+    EXPECT_EQ(readBytes(QStringLiteral("large.zfo370")), sequential.data());
+
+    AtomicFile::setDeviceWrapper([](QIODevice &target) { return std::make_unique<FailingDevice>(target, 5'000'000); });
+    TzxfOrder other;
+    FillOrder(other, 3000);
+    EXPECT_THROW(other.WriteFile(name), Error);
+    EXPECT_EQ(readBytes(QStringLiteral("large.zfo370")), sequential.data());
+}
+
 TEST_F(OrderFileTest, EmptyOrderEndsWithEmptyNoteAndZeroPositions)
 {
     TzxfOrder order;
