@@ -69,6 +69,9 @@ QByteArray ToCp1251(QStringView text)
 
 QString FromCp1251(QByteArrayView bytes)
 {
+    // Bytes below 0x80 are the same in the code page and in Latin-1; no converter is needed.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     return decoder().decode(bytes);
 }
 
