@@ -472,7 +472,9 @@ void TzxfFittingEngine::AddStrikers(Run &run) const
     const bool separate = m_context.SeparateLines;
     const int count = comp.Count();
     for (int i = 0; i < count; ++i) {
-        const TzxfFurnItem item = comp.Items[i]; // lines added below may move the list
+        // A copy, as lines added below may move the list; only the quantity can change meanwhile
+        // (a row may add the line's own article to it), so that is read from the list each time.
+        const TzxfFurnItem item = comp.Items[i];
         for (const StrikerRow &row : m_catalog.strikersOfArticle(item.Article)) {
             if ((row.StulpType != run.stulpType && row.StulpType != 0)
                 || (row.ItemSideNo != item.SideNo && row.ItemSideNo != 0)
@@ -503,7 +505,7 @@ void TzxfFittingEngine::AddStrikers(Run &run) const
                                                  .arg(item.Trace, row.Item, article)
                                            : QString();
             comp.AddItem(m_catalog, article, item.ComplectID, trace, separate, 0, item.Note,
-                         checkedProduct(row.Number, item.Quantity), item.SideNo);
+                         checkedProduct(row.Number, comp.Items[i].Quantity), item.SideNo);
         }
     }
 }
@@ -529,7 +531,7 @@ void TzxfFittingEngine::AddCovers(Run &run) const
             const QString trace = separate ? QStringLiteral("%1 -> Артикул:%2").arg(item.Trace, row.AccessoryID)
                                            : QString();
             comp.AddItem(m_catalog, row.AccessoryID, item.ComplectID, trace, separate, 0, item.Note,
-                         checkedProduct(row.Number, item.Quantity), item.SideNo);
+                         checkedProduct(row.Number, comp.Items[i].Quantity), item.SideNo);
         }
     }
 }
@@ -551,7 +553,7 @@ void TzxfFittingEngine::AddAccessories(Run &run) const
             const QString trace = separate ? QStringLiteral("%1 -> Артикул:%2").arg(item.Trace, row.AccessoryID)
                                            : QString();
             comp.AddItem(m_catalog, row.AccessoryID, item.ComplectID, trace, separate, 0, item.Note,
-                         checkedProduct(row.Number, item.Quantity), item.SideNo);
+                         checkedProduct(row.Number, comp.Items[i].Quantity), item.SideNo);
         }
     }
 }

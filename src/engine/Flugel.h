@@ -72,7 +72,7 @@ public:
     Money MaterialCost() const;
 
     void SaveToStream(SpecStream &stream) const;
-    // Reads a sash record; a record without a composition keeps the present one.
+    // Reads a sash record; a record without a composition leaves the sash without one.
     void LoadFromStream(SpecStream &stream, int versionKey);
 
 private:

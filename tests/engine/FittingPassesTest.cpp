@@ -88,6 +88,45 @@ TEST_F(FittingPasses, CoversByColourAndSideAccessoriesByOptions)
     EXPECT_EQ(lines(*brown->Sash1), (std::vector<QString>{"P1 x 2", "P2 x 2", "SCREW x 4"}));
 }
 
+// A pass row may add to the very line it belongs to (its article is the line's own); the rows
+// after it then multiply by the line's grown quantity.
+struct PassRowsCase
+{
+    const char *name;
+    const char *table;
+    QVariantMap first;  // adds the line's own article again
+    QVariantMap second; // adds P2, Number 1 per piece of the line
+};
+
+class PassQuantityTest : public EngineFixture, public ::testing::WithParamInterface<PassRowsCase>
+{
+};
+
+TEST_P(PassQuantityTest, LaterRowsSeeTheLinesCurrentQuantity)
+{
+    const PassRowsCase &c = GetParam();
+    for (const QVariantMap &row : {c.first, c.second}) {
+        QVariantMap values = row;
+        values.insert("CatalogID", "P1");
+        insert(QString::fromLatin1(c.table), values);
+    }
+    testComplect({{{"Item", "P1"}, {"Number", 1}}});
+    auto position = singleSash();
+    setFurniture(*position, choice("T"));
+    EXPECT_EQ(lines(*position->Sash1), (std::vector<QString>{"P1 x 2", "P2 x 2"}));
+}
+
+const PassRowsCase kPassRowsCases[] = {
+    {"Strikers", "FrnSchl", {{"Item", "P1"}, {"Number", 1}, {"Key", 1}}, {{"Item", "P2"}, {"Number", 1}, {"Key", 2}}},
+    {"Covers", "FrnAbd", {{"Color", "WH"}, {"AccessoryID", "P1"}, {"Number", 1}},
+     {{"Color", "WH"}, {"AccessoryID", "P2"}, {"Number", 1}}},
+    {"Accessories", "FrnDop", {{"AccessoryID", "P1"}, {"Number", 1}, {"Key", 1}},
+     {{"AccessoryID", "P2"}, {"Number", 1}, {"Key", 2}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Passes, PassQuantityTest, ::testing::ValuesIn(kPassRowsCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(FittingPasses, TracesOfSeparateLinesNameTheirOrigin)
 {
     context().SeparateLines = true;
