@@ -47,6 +47,8 @@ QString paramName(const CatalogSnapshot &catalog, int code, int first)
 }
 
 // The Catalog columns the in-memory catalog holds; other columns are read from the database.
+// "Price" is not among them: the catalog holds it as money for the price rule, while a report
+// asking for the column gets the amount as stored, with all its decimals.
 const QHash<QString, std::function<QVariant(const ArticleRow &)>> &heldArticleColumns()
 {
     using Getter = std::function<QVariant(const ArticleRow &)>;
@@ -63,7 +65,6 @@ const QHash<QString, std::function<QVariant(const ArticleRow &)>> &heldArticleCo
         {QStringLiteral("Unit"), [](const ArticleRow &r) { return QVariant(r.Unit); }},
         {QStringLiteral("Integer"), [](const ArticleRow &r) { return QVariant(r.Integer); }},
         {QStringLiteral("MinTrade"), [](const ArticleRow &r) { return QVariant(r.MinTrade); }},
-        {QStringLiteral("Price"), [](const ArticleRow &r) { return QVariant(r.Price.toDouble()); }},
         {QStringLiteral("PriceGrp"), [](const ArticleRow &r) { return QVariant(r.PriceGrp); }},
         {QStringLiteral("Currency"), [](const ArticleRow &r) { return QVariant(r.Currency); }},
         {QStringLiteral("Use"), [](const ArticleRow &r) { return QVariant(r.Use); }},

@@ -91,6 +91,7 @@ TEST_F(CatalogLookupsTest, LookupsAnswerByKeyWithTheirMessagesAndDefaults)
         {"BCD field from the database", [&] { return GetCatalogFieldValue(c, "A1", "Weight"); }, 1.25},
         {"long field from the database", [&] { return GetCatalogFieldValue(c, "A1", "MinLength"); }, 40},
         {"money field", [&] { return GetCatalogFieldValue(c, "A1", "Price"); }, 100.0},
+        {"money field as stored, beyond four decimals", [&] { return GetCatalogFieldValue(c, "A7", "Price"); }, 12.34567},
         {"unknown field", [&] { return GetCatalogFieldValue(c, "A1", "NoSuchField"); }, QVariant()},
         {"empty field name", [&] { return GetCatalogFieldValue(c, "A1", ""); }, QVariant()},
         {"empty id", [&] { return GetCatalogFieldValue(c, "", "Name"); }, QVariant()},
@@ -247,6 +248,7 @@ TEST_F(CatalogLookupsTest, ArticlePriceInTheCurrentCurrencyWithThePriceGroup)
         {"converted, then lowered by its group", 1, true, "A2", false, 8145000}, // 10 x 90.5 = 905, -10 %
         {"group -10 lowers 100 to 90", 1, true, "A5", false, 900000},
         {"group +5.5, rounded to four decimals", 1, true, "A6", false, 351666}, // 33.3333 x 1.055 = 35.16663
+        {"stored price taken as money", 1, true, "A7", false, 123457},           // 12.34567
         {"into a stronger currency", 2, true, "A1", false, 11050},              // 100 / 90.5
         {"between two foreign currencies", 3, true, "A2", false, 101496},       // 11.2773 x 0.9
         {"keys are case-sensitive", 1, true, "a1", false, 10000},

@@ -73,6 +73,7 @@ void SnapshotFixture::fill()
     insert("Catalog", {{"ID", "a1"}, {"Name", u("Строчная")}, {"Price", 1.0}, {"Currency", 1}});
     insert("Catalog", {{"ID", "A5"}, {"Name", u("Со скидкой")}, {"Price", 100.0}, {"Currency", 1}, {"PriceGrp", 1}});
     insert("Catalog", {{"ID", "A6"}, {"Name", u("С наценкой")}, {"Price", 33.3333}, {"Currency", 1}, {"PriceGrp", 2}});
+    insert("Catalog", {{"ID", "A7"}, {"Name", u("Мелочь")}, {"Price", 12.34567}, {"Currency", 1}});
     insert("Catalog", {{"ID", "A9"}, {"Name", u("Без курса")}, {"Price", 50.0}, {"Currency", 9}});
     insert("Catalog", {{"ID", "AG"}, {"Name", u("Без группы")}, {"Price", 50.0}, {"Currency", 1}, {"PriceGrp", 8}});
     insert("Catalog", {{"ID", "V1"}, {"Name", u("Виртуальный")}, {"Virtual", 1}, {"Currency", 1}});
