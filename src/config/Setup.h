@@ -8,13 +8,6 @@ namespace zxf {
 
 class IniFile;
 
-// One currency rate of the active order's rate snapshot.
-struct CurrencyRate
-{
-    int ID = 0;
-    float Value = 0;
-};
-
 // The firm settings of the installation ("ZXFurniture.ini" of the catalog folder) and the
 // user's window states and switches (user store key "\SoftWare\Brenmar\Zorvex\Zavuvudiz380").
 // Loaded at creation when the ini file exists; written back at destruction only then, so the
@@ -112,13 +105,6 @@ public:
     bool AutoOpenReg = true;
     bool MoveToRecycled = true;
     bool AutoLoadCurrency = true;
-
-    // Run-time only: the active order's currency context and the engine's debug switch (keep
-    // every computed fitting line apart with its trace).
-    QList<CurrencyRate> ActiveRates;
-    int ActiveCurrency = 0;
-    float ActiveNDSTax = 0;
-    bool DebugMode = false;
 
 private:
     void readFirm(const IniFile &ini);
