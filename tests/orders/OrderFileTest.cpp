@@ -1,6 +1,7 @@
 // Order and selection files: exact round trips, every older layout, the version refusals,
 // damaged data and failed writes.
 
+#include "CaseName.h"
 #include "FailingDevice.h"
 #include "LegacyOrderWriter.h"
 #include "OrderSamples.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 using namespace zxf;
 using namespace zxf::test;
@@ -152,6 +154,17 @@ struct LegacyCase
     bool sideAndComplect;
 };
 
+void PrintTo(const LegacyCase &c, std::ostream *out)
+{
+    *out << "version " << c.version;
+}
+
+// "10_12_2008": the version with its full stops, which test names cannot hold, as underscores.
+std::string VersionName(const ::testing::TestParamInfo<LegacyCase> &info)
+{
+    return QString::fromLatin1(info.param.version).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+}
+
 class LegacyOrderTest : public OrderFileTest, public ::testing::WithParamInterface<LegacyCase>
 {
 };
@@ -221,10 +234,22 @@ INSTANTIATE_TEST_SUITE_P(Versions, LegacyOrderTest,
                                            LegacyCase{"23.07.2019", false, false, true, true, false},
                                            // a date late in a year: the old key put it after 02.01.2020
                                            LegacyCase{"31.12.2009", false, true, false, false, false},
-                                           LegacyCase{"25.12.2019", false, false, true, true, false}));
+                                           LegacyCase{"25.12.2019", false, false, true, true, false}),
+                         VersionName);
 
 // Versions the reader must refuse: later dates, and the current date written differently.
-class NewerOrderTest : public OrderFileTest, public ::testing::WithParamInterface<const char *>
+struct NewerCase
+{
+    const char *name;
+    const char *version;
+};
+
+void PrintTo(const NewerCase &c, std::ostream *out)
+{
+    *out << "version \"" << c.version << '"';
+}
+
+class NewerOrderTest : public OrderFileTest, public ::testing::WithParamInterface<NewerCase>
 {
 };
 
@@ -232,7 +257,7 @@ TEST_P(NewerOrderTest, IsRefusedWithTheWarningAndTheFileStaysUntouched)
 {
     TzxfOrder source;
     FillOrder(source, 1);
-    const QString version = QString::fromLatin1(GetParam());
+    const QString version = QString::fromLatin1(GetParam().version);
     const QByteArray bytes = WriteLegacyOrder(source, version);
     writeBytes(QStringLiteral("newer.zfo370"), bytes);
 
@@ -252,7 +277,11 @@ TEST_P(NewerOrderTest, IsRefusedWithTheWarningAndTheFileStaysUntouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, NewerOrderTest,
-                         ::testing::Values("01.01.2020", "27.12.2019", "26.12.02019", "26.12.2019 ", "1.1.2030"));
+                         ::testing::Values(NewerCase{"NextYear", "01.01.2020"}, NewerCase{"NextDay", "27.12.2019"},
+                                           NewerCase{"FiveDigitYear", "26.12.02019"},
+                                           NewerCase{"TrailingBlank", "26.12.2019 "},
+                                           NewerCase{"UnpaddedParts", "1.1.2030"}),
+                         CaseName());
 
 // Damaged data: each case changes a valid file and must fail with a clear message.
 struct DamageCase
@@ -261,6 +290,11 @@ struct DamageCase
     std::function<QByteArray(const QByteArray &)> damage;
     const char *reason; // a part of the message
 };
+
+void PrintTo(const DamageCase &c, std::ostream *out)
+{
+    *out << c.name << " (\"" << c.reason << "\")";
+}
 
 QByteArray withRecord(const QByteArray &data, qsizetype offset, quint16 tag, qint64 value)
 {
@@ -355,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return r;
                    },
                    "Неверный формат версии файла"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(OrderFileTest, EveryTruncationFailsCleanly)
 {

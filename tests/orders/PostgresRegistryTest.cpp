@@ -59,7 +59,6 @@ TEST_P(PostgresRegistryTest, TheTableIsCreatedWithItsIndexes)
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Postgres, RegistryTest, ::testing::Values(RegistryLocationFactory(postgresLocation)),
-                         [](const auto &) { return std::string("Server"); });
-INSTANTIATE_TEST_SUITE_P(Postgres, PostgresRegistryTest, ::testing::Values(RegistryLocationFactory(postgresLocation)),
-                         [](const auto &) { return std::string("Server"); });
+INSTANTIATE_TEST_SUITE_P(, RegistryTest, ::testing::Values(RegistryBackend{"Postgres", postgresLocation}), CaseName());
+INSTANTIATE_TEST_SUITE_P(, PostgresRegistryTest, ::testing::Values(RegistryBackend{"Postgres", postgresLocation}),
+                         CaseName());

@@ -24,12 +24,17 @@ bool fileExists(const QString &path) { return QFile::exists(path); }
 
 } // namespace
 
+void PrintTo(const RegistryBackend &backend, std::ostream *out)
+{
+    *out << backend.name;
+}
+
 void RegistryTest::SetUp()
 {
     SetMessageSink(&sink);
     for (const char *name : {"Orders", "Registry"})
         QDir().mkpath(folder(QString::fromLatin1(name)));
-    location = GetParam()(folder(QStringLiteral("Registry")));
+    location = GetParam().location(folder(QStringLiteral("Registry")));
     QSqlDatabase db = RegistryDatabase::Open(location, Connection);
     m_registry = std::make_unique<OrderRegistry>(
         db, OrderRegistry::Folders{folder(QStringLiteral("Orders")), folder(QStringLiteral("Recycled")),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CaseName.h"
+
 #include "core/Messages.h"
 #include "orders/OrderRegistry.h"
 #include "orders/RegistryDatabase.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace zxf::test {
 
@@ -48,11 +51,18 @@ private:
     QStringList m_texts;
 };
 
-// The registry operations on one kind of database: the parameter gives the location for a
-// fresh, empty registry in a temporary folder (SQLite) or a fresh table (PostgreSQL).
-using RegistryLocationFactory = std::function<RegistryDatabase::Location(const QString &tempFolder)>;
+// A kind of registry database the cases run on: its name, which ends the test names
+// ("RegistryTest.SortOrdersAndFind/Sqlite"), and the location of a fresh, empty registry in a
+// temporary folder (SQLite) or a database of its own (PostgreSQL).
+struct RegistryBackend
+{
+    const char *name;
+    std::function<RegistryDatabase::Location(const QString &tempFolder)> location;
+};
 
-class RegistryTest : public ::testing::TestWithParam<RegistryLocationFactory>
+void PrintTo(const RegistryBackend &backend, std::ostream *out);
+
+class RegistryTest : public ::testing::TestWithParam<RegistryBackend>
 {
 protected:
     void SetUp() override;

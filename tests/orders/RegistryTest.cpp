@@ -15,10 +15,12 @@
 using namespace zxf;
 using namespace zxf::test;
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, RegistryTest,
-                         ::testing::Values(RegistryLocationFactory(
-                             [](const QString &folder) { return RegistryDatabase::ForSqliteFolder(folder); })),
-                         [](const auto &) { return std::string("File"); });
+INSTANTIATE_TEST_SUITE_P(, RegistryTest,
+                         ::testing::Values(RegistryBackend{"Sqlite",
+                                                           [](const QString &folder) {
+                                                               return RegistryDatabase::ForSqliteFolder(folder);
+                                                           }}),
+                         CaseName());
 
 namespace {
 
