@@ -37,14 +37,10 @@ RegistryDatabase::Location postgresLocation(const QString &)
 
 class PostgresRegistryTest : public RegistryTest
 {
-protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("ZXF_TEST_PG_URI"))
-            GTEST_SKIP() << "no PostgreSQL server (run through scripts/with-postgres)";
-        RegistryTest::SetUp();
-    }
 };
+
+// Without the server (outside scripts/with-postgres) every case is skipped.
+const RegistryBackend Postgres{"Postgres", postgresLocation, "ZXF_TEST_PG_URI"};
 
 TEST_P(PostgresRegistryTest, TheTableIsCreatedWithItsIndexes)
 {
@@ -59,6 +55,5 @@ TEST_P(PostgresRegistryTest, TheTableIsCreatedWithItsIndexes)
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(, RegistryTest, ::testing::Values(RegistryBackend{"Postgres", postgresLocation}), CaseName());
-INSTANTIATE_TEST_SUITE_P(, PostgresRegistryTest, ::testing::Values(RegistryBackend{"Postgres", postgresLocation}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(, RegistryTest, ::testing::Values(Postgres), CaseName());
+INSTANTIATE_TEST_SUITE_P(, PostgresRegistryTest, ::testing::Values(Postgres), CaseName());

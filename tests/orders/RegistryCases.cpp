@@ -31,6 +31,8 @@ void PrintTo(const RegistryBackend &backend, std::ostream *out)
 
 void RegistryTest::SetUp()
 {
+    if (const char *variable = GetParam().requiredVariable; variable && qEnvironmentVariableIsEmpty(variable))
+        GTEST_SKIP() << variable << " is not set";
     SetMessageSink(&sink);
     for (const char *name : {"Orders", "Registry"})
         QDir().mkpath(folder(QString::fromLatin1(name)));

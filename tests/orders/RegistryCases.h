@@ -58,6 +58,9 @@ struct RegistryBackend
 {
     const char *name;
     std::function<RegistryDatabase::Location(const QString &tempFolder)> location;
+    // The environment variable that must be set for the backend to be there; the cases are
+    // skipped without it.
+    const char *requiredVariable = nullptr;
 };
 
 void PrintTo(const RegistryBackend &backend, std::ostream *out);
