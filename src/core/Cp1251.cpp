@@ -4,6 +4,9 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -39,32 +42,56 @@ bool isAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// Slow path for a text with characters outside the code page: convert one code point at a
-// time and put "?" where there is no byte.
-QByteArray encodeWithSubstitutes(QStringView text)
+// The byte of one character (or surrogate pair) as the converter gives it, "?" where the code
+// page has none.
+char encodeOne(QStringView character)
 {
-    QByteArray result;
-    result.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        QStringEncoder &enc = encoder();
-        const QByteArray bytes = enc.encode(text.mid(i, len));
-        result += enc.hasError() ? QByteArray(1, '?') : bytes;
-        i += len;
+    QStringEncoder &enc = encoder();
+    const QByteArray bytes = enc.encode(character);
+    return enc.hasError() || bytes.size() != 1 ? '?' : bytes.at(0);
+}
+
+// The bytes of the characters outside ASCII met so far: 0 while unknown, else 0x100 | byte.
+// Each character is asked of the converter once and remembered, since asking it for every
+// text of a large order costs more than the rest of writing the file. Filled concurrently
+// without harm: every thread stores the same value.
+std::array<std::atomic<std::uint16_t>, 0x10000> knownBytes;
+
+char byteOf(char16_t c)
+{
+    std::uint16_t known = knownBytes[c].load(std::memory_order_relaxed);
+    if (known == 0) {
+        known = 0x100 | static_cast<unsigned char>(encodeOne(QStringView(&c, 1)));
+        knownBytes[c].store(known, std::memory_order_relaxed);
     }
-    return result;
+    return static_cast<char>(known & 0xFF);
 }
 
 } // namespace
 
 QByteArray ToCp1251(QStringView text)
 {
-    if (isAscii(text))
-        return text.toLatin1();
-    QStringEncoder &enc = encoder();
-    const QByteArray bytes = enc.encode(text);
-    return enc.hasError() ? encodeWithSubstitutes(text) : bytes;
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    bytes.truncate(ToCp1251(text, bytes.data()));
+    return bytes;
+}
+
+qsizetype ToCp1251(QStringView text, char *out)
+{
+    char *const start = out;
+    const char16_t *c = text.utf16();
+    const char16_t *const end = c + text.size();
+    for (; c != end; ++c) {
+        if (*c < 0x80) {
+            *out++ = static_cast<char>(*c);
+        } else if (QChar::isHighSurrogate(*c) && c + 1 != end && QChar::isLowSurrogate(c[1])) {
+            *out++ = encodeOne(QStringView(c, 2)); // outside the code page: "?"
+            ++c;
+        } else {
+            *out++ = byteOf(*c);
+        }
+    }
+    return out - start;
 }
 
 QString FromCp1251(QByteArrayView bytes)

@@ -4,6 +4,7 @@
 #include "core/Error.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -58,23 +59,61 @@ std::int64_t moneyToWhole(std::int64_t raw)
 
 } // namespace
 
-SpecStream::SpecStream(QByteArray data) : m_data(std::move(data)) {}
+SpecStream::SpecStream(QByteArray data) : m_data(std::move(data)), m_size(m_data.size()) {}
 
 SpecStream::SpecStream(QByteArrayView data) : SpecStream(data.toByteArray()) {}
+
+const QByteArray &SpecStream::data() const
+{
+    m_data.truncate(m_size);
+    return m_data;
+}
 
 void SpecStream::clear()
 {
     m_data.clear();
+    m_size = 0;
     m_pos = 0;
+}
+
+void SpecStream::reserve(qsizetype bytes)
+{
+    m_data.reserve(bytes);
+}
+
+void SpecStream::makeRoom(qsizetype count)
+{
+    // Take all the room there is, doubling it when it is used up.
+    if (m_data.capacity() - m_size < count)
+        m_data.reserve(std::max(m_size + count, 2 * m_data.capacity()));
+    m_data.resize(m_data.capacity());
+}
+
+inline char *SpecStream::appendBytes(qsizetype count)
+{
+    if (m_data.size() - m_size < count)
+        makeRoom(count);
+    char *start = m_data.data() + m_size;
+    m_size += count;
+    return start;
+}
+
+inline void SpecStream::appendRecord(Tag tag, std::uint64_t valueBits)
+{
+    char *record = appendBytes(RecordSize);
+    std::memset(record, 0, RecordSize);
+    qToLittleEndian<std::uint16_t>(static_cast<std::uint16_t>(tag), record);
+    qToLittleEndian<std::uint64_t>(valueBits, record + 8);
 }
 
 void SpecStream::writeString(const QString &text)
 {
-    const QByteArray bytes = ToCp1251(text);
-    char length[LengthSize];
-    qToLittleEndian<std::int32_t>(static_cast<std::int32_t>(bytes.size()), length);
-    m_data.append(length, LengthSize);
-    m_data.append(bytes);
+    // Room for the length and a byte a character, given back to what the text takes.
+    const qsizetype start = m_size;
+    char *out = appendBytes(LengthSize + text.size());
+    const qsizetype length = ToCp1251(text, out + LengthSize);
+    qToLittleEndian<std::int32_t>(static_cast<std::int32_t>(length), out);
+    m_size = start + LengthSize + length;
 }
 
 void SpecStream::writeInt32(std::int32_t value)
@@ -109,12 +148,20 @@ void SpecStream::writeMoney(Money value)
 
 void SpecStream::writeLines(const QStringList &lines)
 {
-    QString text;
+    qsizetype room = 0;
+    for (const QString &line : lines)
+        room += line.size() + 2;
+    const qsizetype start = m_size;
+    char *const out = appendBytes(LengthSize + room);
+    char *text = out + LengthSize;
     for (const QString &line : lines) {
-        text += line;
-        text += QLatin1StringView("\r\n");
+        text += ToCp1251(line, text);
+        *text++ = '\r';
+        *text++ = '\n';
     }
-    writeString(text);
+    const qsizetype length = text - (out + LengthSize);
+    qToLittleEndian<std::int32_t>(static_cast<std::int32_t>(length), out);
+    m_size = start + LengthSize + length;
 }
 
 QString SpecStream::readString()
@@ -245,14 +292,6 @@ std::int32_t SpecStream::readCount(std::int32_t max, qsizetype minItemBytes)
                         .arg(offset)
                         .arg(remaining()));
     return count;
-}
-
-void SpecStream::appendRecord(Tag tag, std::uint64_t valueBits)
-{
-    char record[RecordSize] = {};
-    qToLittleEndian<std::uint16_t>(static_cast<std::uint16_t>(tag), record);
-    qToLittleEndian<std::uint64_t>(valueBits, record + 8);
-    m_data.append(record, RecordSize);
 }
 
 SpecStream::Record SpecStream::readRecord()

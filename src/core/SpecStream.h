@@ -37,14 +37,18 @@ public:
     explicit SpecStream(QByteArray data);
     explicit SpecStream(QByteArrayView data);
 
-    const QByteArray &data() const { return m_data; }
-    qsizetype size() const { return m_data.size(); }
+    // The bytes written or given. Not for use from several threads at once, like writing.
+    const QByteArray &data() const;
+    qsizetype size() const { return m_size; }
     qsizetype position() const { return m_pos; }
-    qsizetype remaining() const { return m_data.size() - m_pos; }
-    bool atEnd() const { return m_pos >= m_data.size(); }
+    qsizetype remaining() const { return m_size - m_pos; }
+    bool atEnd() const { return m_pos >= m_size; }
     void rewind() { m_pos = 0; }
     // Empties the stream.
     void clear();
+    // Room for this many bytes in all, so that writing a large file does not grow the buffer
+    // again and again.
+    void reserve(qsizetype bytes);
 
     // Characters code page 1251 cannot hold are written as "?".
     void writeString(const QString &text);
@@ -87,6 +91,9 @@ private:
         double real;
     };
 
+    // Grows the data by count bytes and returns where they start, to be filled in place.
+    char *appendBytes(qsizetype count);
+    void makeRoom(qsizetype count);
     void appendRecord(Tag tag, std::uint64_t valueBits);
     Record readRecord();
     double recordAsDouble(const Record &record) const;
@@ -95,7 +102,11 @@ private:
     void requireBytes(qsizetype count) const;
     [[noreturn]] void failOutOfRange(const Record &record, const QString &typeName) const;
 
-    QByteArray m_data;
+    // While values are written, m_data runs ahead of the stream's m_size with room for the
+    // values to come (setting a QByteArray's size for every value would cost more than the
+    // rest of writing); data() cuts it back.
+    mutable QByteArray m_data;
+    qsizetype m_size = 0;
     qsizetype m_pos = 0;
 };
 

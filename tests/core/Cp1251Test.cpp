@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -55,4 +56,37 @@ TEST(Cp1251, SortingPutsSmallYoBeforeTheSmallAlphabet)
     QStringList words{QStringLiteral("береза"), QStringLiteral("ёлка"), QStringLiteral("ель"), QStringLiteral("акация")};
     std::sort(words.begin(), words.end(), [](const QString &a, const QString &b) { return Cp1251Compare(a, b) < 0; });
     EXPECT_EQ(words, (QStringList{QStringLiteral("ёлка"), QStringLiteral("акация"), QStringLiteral("береза"), QStringLiteral("ель")}));
+}
+
+// Every character is converted as Qt's converter converts it, also the second time, when its
+// byte is already known.
+TEST(Cp1251, EveryCharacterGetsTheConvertersByte)
+{
+    for (char16_t c = 0x80; c != 0; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QString text(QChar{c});
+        QStringEncoder reference("windows-1251"); // a fresh one: an error stays with it
+        const QByteArray converted = reference.encode(text);
+        const QByteArray expected = reference.hasError() ? QByteArray("?") : converted;
+        ASSERT_EQ(ToCp1251(text), expected) << "U+" << std::hex << int(c);
+        ASSERT_EQ(ToCp1251(text), expected) << "U+" << std::hex << int(c) << " again";
+    }
+}
+
+TEST(Cp1251, SurrogatesBecomeOneQuestionMarkEach)
+{
+    struct Case { QString text; QByteArray bytes; };
+    const Case cases[] = {
+        {QStringLiteral("a😀b"), "a?b"}, // a pair: one character
+        {QString::fromUtf16(u"a\xD800" u"b"), "a?b"}, // a lone high surrogate
+        {QString::fromUtf16(u"a\xDC00\xD800"), "a??"}, // a low one, then a high one at the end
+        {QStringLiteral("Ж😀"), "\xC6?"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ToCp1251(c.text), c.bytes);
+        QByteArray room(c.text.size(), 'x');
+        EXPECT_EQ(ToCp1251(c.text, room.data()), c.bytes.size());
+        EXPECT_EQ(room.left(c.bytes.size()), c.bytes);
+    }
 }

@@ -75,6 +75,32 @@ TEST(SpecStreamTest, WritesTheFileEncodingByteForByte)
     }
 }
 
+// The data taken between writes holds what was written by then, and later writes neither
+// change a copy taken before nor lose what came first.
+TEST(SpecStreamTest, DataTakenBetweenWritesStaysWhatWasWritten)
+{
+    SpecStream stream;
+    stream.writeString(QStringLiteral("Окно"));
+    const QByteArray first = stream.data();
+    EXPECT_EQ(first, lengthPrefix(4) + QByteArray("\xCE\xEA\xED\xEE"));
+    for (int i = 0; i < 1000; ++i)
+        stream.writeInt32(i);
+    EXPECT_EQ(stream.data().size(), first.size() + 1000 * SpecStream::RecordSize);
+    EXPECT_EQ(stream.size(), stream.data().size());
+    EXPECT_EQ(stream.data().left(first.size()), first);
+    EXPECT_EQ(first, lengthPrefix(4) + QByteArray("\xCE\xEA\xED\xEE"));
+
+    // read back without taking the data first: the room kept for more values is no data
+    stream.writeBoolean(true);
+    stream.rewind();
+    EXPECT_EQ(stream.readString(), QStringLiteral("Окно"));
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(stream.readInt32(), i);
+    EXPECT_TRUE(stream.readBoolean());
+    EXPECT_TRUE(stream.atEnd());
+    EXPECT_THROW(stream.readInt32(), zxf::Error);
+}
+
 TEST(SpecStreamTest, EveryKindRoundTripsWithItsBoundaryValues)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
