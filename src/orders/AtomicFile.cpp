@@ -50,11 +50,6 @@ QByteArray AtomicFile::readAll(const QString &fileName)
 
 void AtomicFile::write(const QString &fileName, const QByteArray &data)
 {
-    write(fileName, QList<QByteArray>{data});
-}
-
-void AtomicFile::write(const QString &fileName, const QList<QByteArray> &parts)
-{
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(describe(fileName, file.errorString()));
@@ -63,11 +58,9 @@ void AtomicFile::write(const QString &fileName, const QList<QByteArray> &parts)
             std::unique_ptr<QIODevice> device = deviceWrapper()(file);
             if (!device->isOpen() && !device->open(QIODevice::WriteOnly))
                 throw Error(describe(fileName, device->errorString()));
-            for (const QByteArray &data : parts)
-                writeAllTo(*device, data, fileName);
+            writeAllTo(*device, data, fileName);
         } else {
-            for (const QByteArray &data : parts)
-                writeAllTo(file, data, fileName);
+            writeAllTo(file, data, fileName);
         }
     } catch (...) {
         file.cancelWriting();

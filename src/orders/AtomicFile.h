@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QIODevice>
-#include <QList>
 #include <QString>
 
 #include <functional>
@@ -24,8 +23,6 @@ public:
     static QByteArray readAll(const QString &fileName);
     // Replaces the file by data; raises zxf::Error with the reason, leaving the old file.
     static void write(const QString &fileName, const QByteArray &data);
-    // The same for content given in consecutive parts.
-    static void write(const QString &fileName, const QList<QByteArray> &parts);
 
     // A device placed between the writer and the temporary file; tests use one that fails
     // on demand to show that a failed write loses nothing. An empty wrapper removes it.

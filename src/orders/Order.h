@@ -1,15 +1,10 @@
 #pragma once
 
-#include "CurrencyItem.h"
-#include "FileLoadResult.h"
 #include "MaterialList.h"
-#include "core/DateTime.h"
+#include "OrderDocument.h"
 #include "core/Money.h"
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,28 +13,18 @@ namespace zxf {
 
 class SpecStream;
 class TzxfConstruction;
-class VersionPolicy;
 
 // One order: the header (numbers, customer, defaults new positions inherit, currency and VAT
-// settings) and its positions, which it owns.
-class TzxfOrder
+// settings; the part a selection has too is OrderDocument's) and its positions, which it owns.
+class TzxfOrder final : public OrderDocument
 {
 public:
     static const QString DefaultSignature; // "Zorvex Furniture Order File"
     static const QString CurrentVersion;   // "26.12.2019"
 
     TzxfOrder();
-    ~TzxfOrder();
-    TzxfOrder(const TzxfOrder &) = delete;
-    TzxfOrder &operator=(const TzxfOrder &) = delete;
+    ~TzxfOrder() override;
 
-    QString FileSignature = DefaultSignature;
-    QString FileVersion = CurrentVersion;
-    std::int32_t Reserved1 = 0;
-    std::int32_t Reserved2 = 0;
-    DateTime TimeStamp1;
-    DateTime TimeStamp2;
-    std::int32_t Reserved3 = 0;
     QString OrderNo;
     QString AltOrderNo;
     QString Customer;
@@ -47,7 +32,6 @@ public:
     QString Address;
     QString Phone;
     QString Remark;
-    DateTime RegDate;
     bool RegDateSet = true;
     QString ProfSys;
     QString InnerProfColor;
@@ -62,13 +46,8 @@ public:
     std::int32_t Dorn = 0;
     std::int32_t StulpType = 0;
     std::int32_t OpenType = 0;
-    std::int32_t PriceGroupNo = 0;
-    float NDSTax = 0;
     bool GetTotalNDS = false;
     bool ShowIncludeNDS = false;
-    std::vector<TzxfCurrencyItem> Currencies;
-    std::int32_t CurrencyID = 0;
-    QStringList Note;
 
     // Positions in list order.
     int Count() const { return int(m_positions.size()); }
@@ -77,10 +56,6 @@ public:
     TzxfConstruction *AddPosition();
     void Clear();
     void DeletePosition(int index);
-
-    int CurrencyCount() const { return int(Currencies.size()); }
-    TzxfCurrencyItem &CurrencyItems(int index) { return Currencies.at(index); }
-    void ClearCurrencies() { Currencies.clear(); }
 
     // The first position whose PosNo equals posNo, letter case ignored; nullptr if none.
     TzxfConstruction *FindPosition(const QString &posNo) const;
@@ -104,36 +79,16 @@ public:
     // priced); a nullptr target does nothing.
     void CollectMaterials(TzxfMatList *target) const;
 
-    // The whole order as the current file version (the stored FileVersion is not changed).
-    void SaveToStream(SpecStream &stream) const;
-    QByteArray SaveToBytes() const;
-    // The same content in consecutive parts (large orders are composed on several threads).
-    QList<QByteArray> SaveToChunks() const;
-    // Reads an order file's content. Only a complete read replaces this order's content.
-    FileLoadResult LoadFromBytes(const QByteArray &data, VersionPolicy &policy);
-
-    // The file operations report failures in the program's message boxes. SaveToFile sets
-    // FileVersion to the current version; an empty name does nothing and returns false.
-    bool SaveToFile(const QString &fileName);
-    // True only for a complete read (converted tells an older file was converted). The
-    // version questions go to the message boxes, or to the given policy.
-    bool LoadFromFile(const QString &fileName, bool &converted);
-    bool LoadFromFile(const QString &fileName, bool &converted, VersionPolicy &policy);
-
-    // The same without message boxes: the outcome, or a raised zxf::Error with the full text.
-    FileLoadResult ReadFile(const QString &fileName, VersionPolicy &policy);
-    void WriteFile(const QString &fileName);
+    void SaveToStream(SpecStream &stream) const override;
 
 private:
-    TzxfOrder &operator=(TzxfOrder &&) = default;
-    FileLoadResult readBody(SpecStream &stream, VersionPolicy &policy);
+    std::unique_ptr<OrderDocument> createEmpty() const override;
+    FileLoadResult readContent(SpecStream &stream, VersionPolicy &policy) override;
+    void takeContent(OrderDocument &source) override;
+    qsizetype estimatedFileSize() const override;
     void readPositions(SpecStream &stream, int positionKey);
-    void takeContent(TzxfOrder &source);
-    void writeHeader(SpecStream &stream) const;
-    qsizetype estimatedSize(std::size_t first, std::size_t last) const;
-
-    // From this many positions on, a file is composed on several threads.
-    static constexpr std::size_t ParallelPositions = 1000;
+    void sortPositions(QString TzxfConstruction::*key);
+    TzxfOrder &operator=(TzxfOrder &&) = default;
 
     std::vector<std::unique_ptr<TzxfConstruction>> m_positions;
     std::size_t m_cursor = 0;

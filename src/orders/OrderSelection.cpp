@@ -1,7 +1,5 @@
 #include "OrderSelection.h"
 
-#include "AtomicFile.h"
-#include "FileVersion.h"
 #include "MaterialMerger.h"
 #include "Order.h"
 #include "OrderFilePath.h"
@@ -25,14 +23,20 @@ const QString TzxfOrderSelection::CurrentVersion = QStringLiteral("06.10.2015");
 
 namespace {
 
-constexpr std::int32_t MaxRates = 100'000;
 constexpr std::int32_t MaxItems = 10'000'000;
-constexpr qsizetype RateRecordBytes = 2 * SpecStream::RecordSize;
 constexpr qsizetype ItemRecordBytes = 4 * SpecStream::LengthSize + 4 * SpecStream::RecordSize;
 
-QString loadErrorText(const QString &reason)
+const OrderDocument::Kind &selectionKind()
 {
-    return QStringLiteral("Ошибка загрузки выборки!\r\n(%1)").arg(reason);
+    static const OrderDocument::Kind kind{
+        TzxfOrderSelection::DefaultSignature,
+        TzxfOrderSelection::CurrentVersion,
+        QStringLiteral("Ошибка загрузки выборки!\r\n(%1)"),
+        QStringLiteral("Ошибка сохранения выборки!\r\n(%1)"),
+        QStringLiteral("Необходимо конвертировать файл выборки!\r\nЗагружаемая версия: %1\r\nТекущая версия: %2"),
+        QStringLiteral("Вы пытаетесь открыть выборку, созданную более новой версией программы, чем текущая.\r\n"
+                       "Данный модуль поддерживает файлы выборки\r\nверсии не старше: %1!\r\nЗагружаемая версия: %2")};
+    return kind;
 }
 
 // Reads the order files of consecutive items once: a file is read again only when the
@@ -69,17 +73,9 @@ private:
     bool m_loaded = false;
 };
 
-int compareText(const QString &a, const QString &b)
-{
-    return Cp1251Compare(a, b);
-}
-
 } // namespace
 
-TzxfOrderSelection::TzxfOrderSelection()
-    : TimeStamp1(DateTime::now()), TimeStamp2(TimeStamp1), RegDate(DateTime::today())
-{
-}
+TzxfOrderSelection::TzxfOrderSelection() : OrderDocument(selectionKind()) {}
 
 TzxfOrderSelection::~TzxfOrderSelection() = default;
 
@@ -211,68 +207,47 @@ std::shared_ptr<TzxfConstruction> TzxfOrderSelection::LoadItemPosition(const Tzx
     return std::shared_ptr<TzxfConstruction>(order, position);
 }
 
-template <class Less>
-void TzxfOrderSelection::sortItems(Less less)
+void TzxfOrderSelection::sortItems(std::initializer_list<QString TzxfOrderSelectionItem::*> keys)
 {
-    std::stable_sort(m_items.begin(), m_items.end(),
-                     [&](const auto &a, const auto &b) { return less(*a, *b); });
+    std::stable_sort(m_items.begin(), m_items.end(), [keys](const auto &a, const auto &b) {
+        for (const auto key : keys)
+            if (const int c = Cp1251Compare((*a).*key, (*b).*key))
+                return c < 0;
+        return false;
+    });
 }
 
 void TzxfOrderSelection::SortByOrder()
 {
-    sortItems([](const TzxfOrderSelectionItem &a, const TzxfOrderSelectionItem &b) {
-        if (const int c = compareText(a.OrderNo, b.OrderNo))
-            return c < 0;
-        return compareText(a.PosNo, b.PosNo) < 0;
-    });
+    using Item = TzxfOrderSelectionItem;
+    sortItems({&Item::OrderNo, &Item::PosNo});
 }
 
 void TzxfOrderSelection::SortByPosition()
 {
-    sortItems([](const TzxfOrderSelectionItem &a, const TzxfOrderSelectionItem &b) {
-        if (const int c = compareText(a.PosNo, b.PosNo))
-            return c < 0;
-        return compareText(a.OrderNo, b.OrderNo) < 0;
-    });
+    using Item = TzxfOrderSelectionItem;
+    sortItems({&Item::PosNo, &Item::OrderNo});
 }
 
 void TzxfOrderSelection::SortByProduct()
 {
-    sortItems([](const TzxfOrderSelectionItem &a, const TzxfOrderSelectionItem &b) {
-        if (const int c = compareText(a.PosName, b.PosName))
-            return c < 0;
-        if (const int c = compareText(a.OrderNo, b.OrderNo))
-            return c < 0;
-        return compareText(a.PosNo, b.PosNo) < 0;
-    });
+    using Item = TzxfOrderSelectionItem;
+    sortItems({&Item::PosName, &Item::OrderNo, &Item::PosNo});
 }
 
 void TzxfOrderSelection::SortByFile()
 {
-    sortItems([](const TzxfOrderSelectionItem &a, const TzxfOrderSelectionItem &b) {
-        if (const int c = compareText(a.OrderFile, b.OrderFile))
-            return c < 0;
-        if (const int c = compareText(a.OrderNo, b.OrderNo))
-            return c < 0;
-        return compareText(a.PosNo, b.PosNo) < 0;
-    });
+    using Item = TzxfOrderSelectionItem;
+    sortItems({&Item::OrderFile, &Item::OrderNo, &Item::PosNo});
 }
 
 void TzxfOrderSelection::SaveToStream(SpecStream &stream) const
 {
-    stream.writeString(FileSignature);
-    stream.writeString(CurrentVersion);
-    stream.writeInt32(Reserved1);
-    stream.writeInt32(Reserved2);
-    stream.writeDate(TimeStamp1.days());
-    stream.writeDate(TimeStamp2.days());
-    stream.writeInt32(Reserved3);
+    writeHead(stream);
     stream.writeString(SelectionNo);
     stream.writeDate(RegDate.days());
     stream.writeString(Name);
-    stream.writeInt32(CurrencyCount());
-    for (const TzxfCurrencyItem &rate : Currencies)
-        rate.SaveToStream(stream);
+    writeRates(stream);
     stream.writeInt32(CurrencyID);
     stream.writeInt32(PriceGroupNo);
     stream.writeReal(NDSTax);
@@ -283,66 +258,24 @@ void TzxfOrderSelection::SaveToStream(SpecStream &stream) const
         item->SaveToStream(stream);
 }
 
-QByteArray TzxfOrderSelection::SaveToBytes() const
+std::unique_ptr<OrderDocument> TzxfOrderSelection::createEmpty() const
 {
-    SpecStream stream;
-    SaveToStream(stream);
-    return stream.data();
+    return std::make_unique<TzxfOrderSelection>();
 }
 
-FileLoadResult TzxfOrderSelection::LoadFromBytes(const QByteArray &data, VersionPolicy &policy)
-{
-    auto scratch = std::make_unique<TzxfOrderSelection>();
-    FileLoadResult result;
-    try {
-        SpecStream stream(data);
-        result = scratch->readBody(stream, policy);
-    } catch (const Error &e) {
-        return {FileLoadResult::Status::Failed, loadErrorText(e.message())};
-    } catch (const std::bad_alloc &) {
-        return {FileLoadResult::Status::Failed, loadErrorText(QStringLiteral("недостаточно памяти"))};
-    }
-    if (result.ok())
-        takeContent(*scratch);
-    return result;
-}
-
-FileLoadResult TzxfOrderSelection::readBody(SpecStream &stream, VersionPolicy &policy)
+FileLoadResult TzxfOrderSelection::readContent(SpecStream &stream, VersionPolicy &policy)
 {
     if (stream.readString() != DefaultSignature)
         return {FileLoadResult::Status::Failed, QStringLiteral("Данный файл не является файлом Brenmar Tarnwell!")};
     FileVersion = stream.readString();
-    FileLoadResult result{FileLoadResult::Status::Loaded, {}};
-    switch (CheckFileVersion(FileVersion, CurrentVersion)) {
-    case VersionCheck::Current:
-        break;
-    case VersionCheck::Older:
-        result.message = QStringLiteral("Необходимо конвертировать файл выборки!\r\nЗагружаемая версия: %1\r\n"
-                                        "Текущая версия: %2")
-                             .arg(FileVersion, CurrentVersion);
-        if (!policy.confirmConversion(result.message))
-            return {FileLoadResult::Status::ConversionDeclined, result.message};
-        result.status = FileLoadResult::Status::Converted;
-        break;
-    case VersionCheck::Newer:
-        result.message = QStringLiteral("Вы пытаетесь открыть выборку, созданную более новой версией программы, "
-                                        "чем текущая.\r\nДанный модуль поддерживает файлы выборки\r\n"
-                                        "версии не старше: %1!\r\nЗагружаемая версия: %2")
-                             .arg(CurrentVersion, FileVersion);
-        policy.refuseNewerVersion(result.message);
-        return {FileLoadResult::Status::NewerVersion, result.message};
-    }
-    Reserved1 = stream.readInt32();
-    Reserved2 = stream.readInt32();
-    TimeStamp1 = DateTime(stream.readDate());
-    TimeStamp2 = DateTime(stream.readDate());
-    Reserved3 = stream.readInt32();
+    const FileLoadResult result = checkVersion(policy);
+    if (!result.ok())
+        return result;
+    readStamps(stream);
     SelectionNo = stream.readString();
     RegDate = DateTime(stream.readDate());
     Name = stream.readString();
-    const std::int32_t rateCount = stream.readCount(MaxRates, RateRecordBytes);
-    for (std::int32_t i = 0; i < rateCount; ++i)
-        Currencies.emplace_back().LoadFromStream(stream);
+    readRates(stream);
     CurrencyID = stream.readInt32();
     PriceGroupNo = stream.readInt32();
     NDSTax = stream.readSingle();
@@ -352,74 +285,19 @@ FileLoadResult TzxfOrderSelection::readBody(SpecStream &stream, VersionPolicy &p
     m_items.reserve(std::size_t(count));
     for (std::int32_t i = 0; i < count; ++i)
         AddItem()->LoadFromStream(stream);
-    if (!stream.atEnd())
-        throw Error(QStringLiteral("Лишние данные в конце файла: %1 байт с смещения %2")
-                        .arg(stream.remaining())
-                        .arg(stream.position()));
+    requireEnd(stream);
     return result;
 }
 
-void TzxfOrderSelection::takeContent(TzxfOrderSelection &source)
+void TzxfOrderSelection::takeContent(OrderDocument &source)
 {
     const QString ordersDir = m_ordersDir;
     VersionPolicy *policy = m_policy;
-    *this = std::move(source);
+    *this = std::move(static_cast<TzxfOrderSelection &>(source));
     for (const auto &item : m_items)
         item->Owner = this;
     m_ordersDir = ordersDir;
     m_policy = policy;
-}
-
-FileLoadResult TzxfOrderSelection::ReadFile(const QString &fileName, VersionPolicy &policy)
-{
-    QByteArray data;
-    try {
-        data = AtomicFile::readAll(fileName);
-    } catch (const Error &e) {
-        return {FileLoadResult::Status::Failed, loadErrorText(e.message())};
-    }
-    return LoadFromBytes(data, policy);
-}
-
-void TzxfOrderSelection::WriteFile(const QString &fileName)
-{
-    try {
-        AtomicFile::write(fileName, SaveToBytes());
-        FileVersion = CurrentVersion;
-    } catch (const Error &e) {
-        throw Error(QStringLiteral("Ошибка сохранения выборки!\r\n(%1)").arg(e.message()));
-    }
-}
-
-bool TzxfOrderSelection::SaveToFile(const QString &fileName)
-{
-    if (fileName.isEmpty())
-        return false;
-    try {
-        WriteFile(fileName);
-        return true;
-    } catch (const Error &e) {
-        ShowError(e.message());
-    }
-    return false;
-}
-
-bool TzxfOrderSelection::LoadFromFile(const QString &fileName, bool &converted)
-{
-    MessageBoxVersionPolicy policy;
-    return LoadFromFile(fileName, converted, policy);
-}
-
-bool TzxfOrderSelection::LoadFromFile(const QString &fileName, bool &converted, VersionPolicy &policy)
-{
-    converted = false;
-    if (fileName.isEmpty())
-        return false;
-    const FileLoadResult result = ReadFile(fileName, policy);
-    if (result.status == FileLoadResult::Status::Failed)
-        ShowError(result.message);
-    converted = result.converted();
-    return result.ok();
 }
 
 } // namespace zxf

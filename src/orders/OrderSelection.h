@@ -1,15 +1,12 @@
 #pragma once
 
-#include "CurrencyItem.h"
-#include "FileLoadResult.h"
 #include "MaterialList.h"
+#include "OrderDocument.h"
 #include "OrderSelectionItem.h"
-#include "core/DateTime.h"
 
-#include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -24,43 +21,24 @@ class VersionPolicy;
 // A selection: references to positions of several order files, totalled and priced together.
 // The order files are found through the orders folder of the installation configuration
 // unless another one is set.
-class TzxfOrderSelection
+class TzxfOrderSelection final : public OrderDocument
 {
 public:
     static const QString DefaultSignature; // "Zorvex Furniture Selection File"
     static const QString CurrentVersion;   // "06.10.2015"
 
     TzxfOrderSelection();
-    ~TzxfOrderSelection();
-    TzxfOrderSelection(const TzxfOrderSelection &) = delete;
-    TzxfOrderSelection &operator=(const TzxfOrderSelection &) = delete;
+    ~TzxfOrderSelection() override;
 
-    QString FileSignature = DefaultSignature;
-    QString FileVersion = CurrentVersion;
-    std::int32_t Reserved1 = 0;
-    std::int32_t Reserved2 = 0;
-    DateTime TimeStamp1;
-    DateTime TimeStamp2;
-    std::int32_t Reserved3 = 0;
     QString SelectionNo;
-    DateTime RegDate;
     QString Name;
-    std::vector<TzxfCurrencyItem> Currencies;
-    std::int32_t CurrencyID = 0;
-    std::int32_t PriceGroupNo = 0;
-    float NDSTax = 0;
     std::uint8_t RoundMode = 0;
-    QStringList Note;
 
     int Count() const { return int(m_items.size()); }
     TzxfOrderSelectionItem *Items(int index) const;
     TzxfOrderSelectionItem *AddItem();
     void DeleteItem(int index);
     void Clear();
-
-    int CurrencyCount() const { return int(Currencies.size()); }
-    TzxfCurrencyItem &CurrencyItems(int index) { return Currencies.at(index); }
-    void ClearCurrencies() { Currencies.clear(); }
 
     // The first item with both numbers equal, letter case ignored; -1 if none.
     int IndexOfItem(const QString &orderNo, const QString &posNo) const;
@@ -96,22 +74,16 @@ public:
     void SortByProduct();
     void SortByFile();
 
-    void SaveToStream(SpecStream &stream) const;
-    QByteArray SaveToBytes() const;
-    FileLoadResult LoadFromBytes(const QByteArray &data, VersionPolicy &policy);
-
-    bool SaveToFile(const QString &fileName);
-    bool LoadFromFile(const QString &fileName, bool &converted);
-    bool LoadFromFile(const QString &fileName, bool &converted, VersionPolicy &policy);
-    FileLoadResult ReadFile(const QString &fileName, VersionPolicy &policy);
-    void WriteFile(const QString &fileName);
+    void SaveToStream(SpecStream &stream) const override;
 
 private:
+    std::unique_ptr<OrderDocument> createEmpty() const override;
+    FileLoadResult readContent(SpecStream &stream, VersionPolicy &policy) override;
+    void takeContent(OrderDocument &source) override;
     TzxfOrderSelection &operator=(TzxfOrderSelection &&) = default;
-    FileLoadResult readBody(SpecStream &stream, VersionPolicy &policy);
-    void takeContent(TzxfOrderSelection &source);
-    template <class Less>
-    void sortItems(Less less);
+    // Ascending by the given texts, each compared by its code page 1251 bytes, the next one
+    // only where the ones before are equal.
+    void sortItems(std::initializer_list<QString TzxfOrderSelectionItem::*> keys);
 
     std::vector<std::unique_ptr<TzxfOrderSelectionItem>> m_items;
     QString m_ordersDir;

@@ -97,10 +97,12 @@ TEST_F(OrderFileTest, OrderReadsBackEqualAndWritesTheSameBytes)
     EXPECT_EQ(copy.SaveToBytes(), bytes);
 }
 
-TEST_F(OrderFileTest, LargeOrdersComposedInPartsGiveTheSameFile)
+// A large order is composed in a buffer sized from an estimate and grown where the estimate
+// falls short: the file is the stream all the same, and a failed write keeps the old file.
+TEST_F(OrderFileTest, LargeOrderWritesItsStreamAndAFailedWriteKeepsTheFile)
 {
     TzxfOrder order;
-    FillOrder(order, 2503); // above the size that is composed on several threads
+    FillOrder(order, 2503);
     SpecStream sequential;
     order.SaveToStream(sequential);
     EXPECT_EQ(order.SaveToBytes(), sequential.data());
