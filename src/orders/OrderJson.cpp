@@ -1,13 +1,9 @@
 #include "OrderJson.h"
 
-#include "JsonFields.h"
+#include "DocumentJson.h"
 #include "JsonWriter.h"
 #include "Order.h"
-#include "core/Error.h"
 #include "engine/Construction.h"
-
-#include <QJsonDocument>
-#include <QJsonParseError>
 
 namespace zxf {
 
@@ -305,13 +301,7 @@ QByteArray OrderJson::Dump(const TzxfOrder &o)
 {
     JsonWriter w;
     w.beginObject();
-    w.key(S("FileSignature")), w.value(o.FileSignature);
-    w.key(S("FileVersion")), w.value(o.FileVersion);
-    w.key(S("Reserved1")), w.value(o.Reserved1);
-    w.key(S("Reserved2")), w.value(o.Reserved2);
-    w.key(S("TimeStamp1")), w.real(o.TimeStamp1.days());
-    w.key(S("TimeStamp2")), w.real(o.TimeStamp2.days());
-    w.key(S("Reserved3")), w.value(o.Reserved3);
+    DocumentJson::DumpHead(w, o);
     const std::pair<const char *, const QString *> texts[] = {
         {"OrderNo", &o.OrderNo}, {"AltOrderNo", &o.AltOrderNo}, {"Customer", &o.Customer},
         {"ObjectName", &o.ObjectName}, {"Address", &o.Address}, {"Phone", &o.Phone}, {"Remark", &o.Remark}};
@@ -333,14 +323,7 @@ QByteArray OrderJson::Dump(const TzxfOrder &o)
     w.key(S("NDSTax")), w.single(o.NDSTax);
     w.key(S("GetTotalNDS")), w.value(o.GetTotalNDS);
     w.key(S("ShowIncludeNDS")), w.value(o.ShowIncludeNDS);
-    w.key(S("Currencies")), w.beginArray();
-    for (const TzxfCurrencyItem &rate : o.Currencies) {
-        w.beginObject();
-        w.key(S("ID")), w.value(rate.ID);
-        w.key(S("Rate")), w.single(rate.Rate);
-        w.endObject();
-    }
-    w.endArray();
+    DocumentJson::DumpRates(w, o);
     w.key(S("CurrencyID")), w.value(o.CurrencyID);
     w.key(S("Note")), w.lines(o.Note);
     w.key(S("Positions")), w.beginArray();
@@ -353,20 +336,8 @@ QByteArray OrderJson::Dump(const TzxfOrder &o)
 
 void OrderJson::Build(const QByteArray &json, TzxfOrder &o)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (doc.isNull())
-        throw Error(QStringLiteral("JSON: %1 at offset %2").arg(error.errorString()).arg(error.offset));
-    if (!doc.isObject())
-        JsonFields::fail(QString(), QStringLiteral("an object was expected"));
-    JsonFields f(doc.object(), QString());
-    o.FileSignature = f.text(S("FileSignature"), o.FileSignature);
-    f.text(S("FileVersion"), {}); // a built file always has the current version
-    o.Reserved1 = f.int32(S("Reserved1"), o.Reserved1);
-    o.Reserved2 = f.int32(S("Reserved2"), o.Reserved2);
-    o.TimeStamp1 = DateTime(f.real(S("TimeStamp1"), o.TimeStamp1.days()));
-    o.TimeStamp2 = DateTime(f.real(S("TimeStamp2"), o.TimeStamp2.days()));
-    o.Reserved3 = f.int32(S("Reserved3"), o.Reserved3);
+    JsonFields f = DocumentJson::Open(json);
+    DocumentJson::BuildHead(f, o);
     for (const auto &[name, text] : std::initializer_list<std::pair<const char *, QString *>>{
              {"OrderNo", &o.OrderNo}, {"AltOrderNo", &o.AltOrderNo}, {"Customer", &o.Customer},
              {"ObjectName", &o.ObjectName}, {"Address", &o.Address}, {"Phone", &o.Phone}, {"Remark", &o.Remark},
@@ -383,14 +354,7 @@ void OrderJson::Build(const QByteArray &json, TzxfOrder &o)
     o.NDSTax = f.single(S("NDSTax"), o.NDSTax);
     o.GetTotalNDS = f.flag(S("GetTotalNDS"), o.GetTotalNDS);
     o.ShowIncludeNDS = f.flag(S("ShowIncludeNDS"), o.ShowIncludeNDS);
-    const QJsonArray rates = f.array(S("Currencies"));
-    for (int i = 0; i < rates.size(); ++i) {
-        JsonFields r(rates.at(i), QStringLiteral("Currencies[%1]").arg(i));
-        TzxfCurrencyItem &rate = o.Currencies.emplace_back();
-        rate.ID = r.int32(S("ID"), 0);
-        rate.Rate = r.single(S("Rate"), 0);
-        r.finish();
-    }
+    DocumentJson::BuildRates(f, o);
     o.Note = f.lines(S("Note"), o.Note);
     const QJsonArray positions = f.array(S("Positions"));
     for (int i = 0; i < positions.size(); ++i)

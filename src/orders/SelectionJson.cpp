@@ -1,12 +1,8 @@
 #include "SelectionJson.h"
 
-#include "JsonFields.h"
+#include "DocumentJson.h"
 #include "JsonWriter.h"
 #include "OrderSelection.h"
-#include "core/Error.h"
-
-#include <QJsonDocument>
-#include <QJsonParseError>
 
 namespace zxf {
 
@@ -20,24 +16,11 @@ QByteArray SelectionJson::Dump(const TzxfOrderSelection &s)
 {
     JsonWriter w;
     w.beginObject();
-    w.key(S("FileSignature")), w.value(s.FileSignature);
-    w.key(S("FileVersion")), w.value(s.FileVersion);
-    w.key(S("Reserved1")), w.value(s.Reserved1);
-    w.key(S("Reserved2")), w.value(s.Reserved2);
-    w.key(S("TimeStamp1")), w.real(s.TimeStamp1.days());
-    w.key(S("TimeStamp2")), w.real(s.TimeStamp2.days());
-    w.key(S("Reserved3")), w.value(s.Reserved3);
+    DocumentJson::DumpHead(w, s);
     w.key(S("SelectionNo")), w.value(s.SelectionNo);
     w.key(S("RegDate")), w.real(s.RegDate.days());
     w.key(S("Name")), w.value(s.Name);
-    w.key(S("Currencies")), w.beginArray();
-    for (const TzxfCurrencyItem &rate : s.Currencies) {
-        w.beginObject();
-        w.key(S("ID")), w.value(rate.ID);
-        w.key(S("Rate")), w.single(rate.Rate);
-        w.endObject();
-    }
-    w.endArray();
+    DocumentJson::DumpRates(w, s);
     w.key(S("CurrencyID")), w.value(s.CurrencyID);
     w.key(S("PriceGroupNo")), w.value(s.PriceGroupNo);
     w.key(S("NDSTax")), w.single(s.NDSTax);
@@ -64,33 +47,15 @@ QByteArray SelectionJson::Dump(const TzxfOrderSelection &s)
 
 void SelectionJson::Build(const QByteArray &json, TzxfOrderSelection &s)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (doc.isNull())
-        throw Error(QStringLiteral("JSON: %1 at offset %2").arg(error.errorString()).arg(error.offset));
-    if (!doc.isObject())
-        JsonFields::fail(QString(), QStringLiteral("an object was expected"));
-    JsonFields f(doc.object(), QString());
+    JsonFields f = DocumentJson::Open(json);
     if (f.text(S("FileSignature"), s.FileSignature) != TzxfOrderSelection::DefaultSignature)
         JsonFields::fail(S("FileSignature"), QStringLiteral("a selection file is signed \"%1\"")
                                                  .arg(TzxfOrderSelection::DefaultSignature));
-    f.text(S("FileVersion"), {}); // a built file always has the current version
-    s.Reserved1 = f.int32(S("Reserved1"), s.Reserved1);
-    s.Reserved2 = f.int32(S("Reserved2"), s.Reserved2);
-    s.TimeStamp1 = DateTime(f.real(S("TimeStamp1"), s.TimeStamp1.days()));
-    s.TimeStamp2 = DateTime(f.real(S("TimeStamp2"), s.TimeStamp2.days()));
-    s.Reserved3 = f.int32(S("Reserved3"), s.Reserved3);
+    DocumentJson::BuildHead(f, s);
     s.SelectionNo = f.text(S("SelectionNo"), s.SelectionNo);
     s.RegDate = DateTime(f.real(S("RegDate"), s.RegDate.days()));
     s.Name = f.text(S("Name"), s.Name);
-    const QJsonArray rates = f.array(S("Currencies"));
-    for (int i = 0; i < rates.size(); ++i) {
-        JsonFields r(rates.at(i), QStringLiteral("Currencies[%1]").arg(i));
-        TzxfCurrencyItem &rate = s.Currencies.emplace_back();
-        rate.ID = r.int32(S("ID"), 0);
-        rate.Rate = r.single(S("Rate"), 0);
-        r.finish();
-    }
+    DocumentJson::BuildRates(f, s);
     s.CurrencyID = f.int32(S("CurrencyID"), s.CurrencyID);
     s.PriceGroupNo = f.int32(S("PriceGroupNo"), s.PriceGroupNo);
     s.NDSTax = f.single(S("NDSTax"), s.NDSTax);
