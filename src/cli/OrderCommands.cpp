@@ -1,5 +1,6 @@
 // zorvex-cli order dump | build | convert | show | recalc: order files from the command line.
 #include "CliCommand.h"
+#include "DocumentCommandHelpers.h"
 
 #include "catalog/CatalogSnapshot.h"
 #include "catalog/CurrencyRates.h"
@@ -10,9 +11,6 @@
 #include "engine/FittingContext.h"
 #include "orders/Order.h"
 #include "orders/OrderJson.h"
-#include "orders/VersionPolicy.h"
-
-#include <QFile>
 
 namespace zxf::cli {
 
@@ -33,71 +31,9 @@ const QString Usage = QStringLiteral(
     "--convert answers the question whether an older file may be converted (default yes);\n"
     "a file of a newer version is always refused.");
 
-// The --convert answer; raises on anything but yes or no.
 bool takeConvert(CliArgs &args)
 {
-    const QString answer = args.takeOption(QStringLiteral("--convert"), QStringLiteral("yes"));
-    if (answer != QLatin1String("yes") && answer != QLatin1String("no"))
-        throw Error(QStringLiteral("--convert takes yes or no\n\n") + Usage);
-    return answer == QLatin1String("yes");
-}
-
-QStringList takeFiles(CliArgs &args, int count)
-{
-    args.rejectUnknownOptions();
-    if (args.rest().size() != count)
-        throw Error(Usage);
-    return args.rest();
-}
-
-// Reads the whole order or raises with the reader's message (the version warning included).
-void readOrder(const QString &fileName, bool convert, TzxfOrder &order)
-{
-    FixedVersionPolicy policy(convert);
-    const FileLoadResult result = order.ReadFile(fileName, policy);
-    if (result.status == FileLoadResult::Status::ConversionDeclined)
-        throw Error(result.message + QStringLiteral("\n(--convert no: the file was not converted)"));
-    if (!result.ok())
-        throw Error(result.message);
-}
-
-QByteArray readInput(const QString &fileName)
-{
-    QFile file;
-    const bool opened = fileName == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                       : (file.setFileName(fileName), file.open(QIODevice::ReadOnly));
-    if (!opened)
-        throw Error(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
-    return file.readAll();
-}
-
-int runDump(CliArgs &args, CliIo &io)
-{
-    const bool convert = takeConvert(args);
-    const QStringList files = takeFiles(args, 1);
-    TzxfOrder order;
-    readOrder(files.at(0), convert, order);
-    io.out << QString::fromUtf8(OrderJson::Dump(order));
-    return 0;
-}
-
-int runBuild(CliArgs &args, CliIo &)
-{
-    const QStringList files = takeFiles(args, 2);
-    TzxfOrder order;
-    OrderJson::Build(readInput(files.at(0)), order);
-    order.WriteFile(files.at(1));
-    return 0;
-}
-
-int runConvert(CliArgs &args, CliIo &)
-{
-    const bool convert = takeConvert(args);
-    const QStringList files = takeFiles(args, 2);
-    TzxfOrder order;
-    readOrder(files.at(0), convert, order);
-    order.WriteFile(files.at(1));
-    return 0;
+    return TakeYesNo(args, QStringLiteral("--convert"), true, Usage);
 }
 
 void printTotals(const TzxfOrder &order, CliIo &io)
@@ -110,9 +46,9 @@ void printTotals(const TzxfOrder &order, CliIo &io)
 int runShow(CliArgs &args, CliIo &io)
 {
     const bool convert = takeConvert(args);
-    const QStringList files = takeFiles(args, 1);
+    const QStringList files = TakeFiles(args, 1, Usage);
     TzxfOrder order;
-    readOrder(files.at(0), convert, order);
+    ReadDocument(files.at(0), convert, order);
     io.out << QStringLiteral("Заказ № %1 от %2, заказчик: %3\n")
                   .arg(order.OrderNo, order.RegDate.toDateString(), order.Customer);
     io.out << QStringLiteral("   %1 %2 %3 %4 %5 %6\n")
@@ -179,9 +115,9 @@ int runRecalc(CliArgs &args, CliIo &io)
     const QString catalogDir = args.takeOption(QStringLiteral("--catalog"));
     if (catalogDir.isEmpty())
         throw Error(QStringLiteral("missing option --catalog\n\n") + Usage);
-    const QStringList files = takeFiles(args, 1);
+    const QStringList files = TakeFiles(args, 1, Usage);
     TzxfOrder order;
-    readOrder(files.at(0), convert, order);
+    ReadDocument(files.at(0), convert, order);
 
     std::shared_ptr<const CatalogSnapshot> catalog;
     {
@@ -218,12 +154,8 @@ int run(const QStringList &arguments, CliIo &io)
         throw Error(Usage);
     CliArgs args(arguments.mid(1));
     const QString sub = arguments.first();
-    if (sub == QLatin1String("dump"))
-        return runDump(args, io);
-    if (sub == QLatin1String("build"))
-        return runBuild(args, io);
-    if (sub == QLatin1String("convert"))
-        return runConvert(args, io);
+    if (const std::optional<int> done = RunDocumentCommand<TzxfOrder, OrderJson>(sub, args, io, Usage))
+        return *done;
     if (sub == QLatin1String("show"))
         return runShow(args, io);
     if (sub == QLatin1String("recalc"))

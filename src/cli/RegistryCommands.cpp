@@ -1,5 +1,6 @@
 // zorvex-cli registry: the order registry of an installation configuration.
 #include "CliCommand.h"
+#include "DocumentCommandHelpers.h"
 
 #include "config/InstallConfig.h"
 #include "config/Setup.h"
@@ -106,14 +107,6 @@ OrderRegistry::SortOrder sortOrder(const QString &name)
     throw Error(QStringLiteral("--sort takes number, date, customer or object\n\n") + Usage);
 }
 
-bool yesNo(CliArgs &args, const QString &option, bool fallback)
-{
-    const QString answer = args.takeOption(option, fallback ? QStringLiteral("yes") : QStringLiteral("no"));
-    if (answer != QLatin1String("yes") && answer != QLatin1String("no"))
-        throw Error(QStringLiteral("%1 takes yes or no\n\n").arg(option) + Usage);
-    return answer == QLatin1String("yes");
-}
-
 // The stored numbers for the given ones (letter case ignored); raises for a number not there.
 QStringList storedNumbers(OrderRegistry &registry, const QStringList &numbers)
 {
@@ -158,7 +151,7 @@ int run(const QStringList &arguments, CliIo &io)
     const QString sub = arguments.first();
     CliArgs args(arguments.mid(1));
     const QString configName = args.takeOption(QStringLiteral("--config"));
-    FixedVersionPolicy policy(yesNo(args, QStringLiteral("--convert"), true));
+    FixedVersionPolicy policy(TakeYesNo(args, QStringLiteral("--convert"), true, Usage));
     const QString sort = args.takeOption(QStringLiteral("--sort"), QStringLiteral("number"));
     const QString recycle = args.takeOption(QStringLiteral("--recycle"));
     args.rejectUnknownOptions();
