@@ -67,6 +67,22 @@ char byteOf(char16_t c)
     return static_cast<char>(known & 0xFF);
 }
 
+// The characters of the bytes 0x80 to 0xFF as the converter gives them, asked once; 0 for a
+// byte it does not give exactly one character for (texts with such a byte go to it whole).
+const std::array<char16_t, 128> &upperHalf()
+{
+    static const std::array<char16_t, 128> characters = [] {
+        std::array<char16_t, 128> table{};
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            const char c = static_cast<char>(byte);
+            const QString text = QStringDecoder(kCodePage).decode(QByteArrayView(&c, 1));
+            table[byte - 0x80] = text.size() == 1 ? text.at(0).unicode() : 0;
+        }
+        return table;
+    }();
+    return characters;
+}
+
 } // namespace
 
 QByteArray ToCp1251(QStringView text)
@@ -96,10 +112,19 @@ qsizetype ToCp1251(QStringView text, char *out)
 
 QString FromCp1251(QByteArrayView bytes)
 {
-    // Bytes below 0x80 are the same in the code page and in Latin-1; no converter is needed.
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return QString::fromLatin1(bytes);
-    return decoder().decode(bytes);
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            *out++ = byte;
+        } else if (const char16_t character = upperHalf()[byte - 0x80]) {
+            *out++ = character;
+        } else {
+            return decoder().decode(bytes);
+        }
+    }
+    return text;
 }
 
 bool IsCp1251Representable(QStringView text)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
 
@@ -88,5 +89,14 @@ TEST(Cp1251, SurrogatesBecomeOneQuestionMarkEach)
         QByteArray room(c.text.size(), 'x');
         EXPECT_EQ(ToCp1251(c.text, room.data()), c.bytes.size());
         EXPECT_EQ(room.left(c.bytes.size()), c.bytes);
+    }
+}
+
+TEST(Cp1251, EveryByteGetsTheConvertersCharacter)
+{
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+        const QByteArray bytes = QByteArray(1, char(byte)) + "x" + QByteArray(1, char(byte));
+        const QString expected = QStringDecoder("windows-1251").decode(bytes);
+        EXPECT_EQ(FromCp1251(bytes), expected) << "byte " << byte;
     }
 }
