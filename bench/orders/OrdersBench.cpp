@@ -90,6 +90,21 @@ void BM_OrderSave(benchmark::State &state)
 }
 BENCHMARK(BM_OrderSave)->Args({10000, 15})->Args({10000, 30})->Unit(benchmark::kMillisecond);
 
+// Times read(order) on a new order each time; freeing the order is no part of reading it.
+template <class Read>
+void timeReads(benchmark::State &state, Read read)
+{
+    FixedVersionPolicy policy(true);
+    for (auto _ : state) {
+        auto order = std::make_unique<TzxfOrder>();
+        if (!read(*order, policy).ok())
+            state.SkipWithError("read failed");
+        state.PauseTiming();
+        order.reset();
+        state.ResumeTiming();
+    }
+}
+
 void BM_OrderLoad(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -99,16 +114,7 @@ void BM_OrderLoad(benchmark::State &state)
         fillOrder(order, int(state.range(0)), int(state.range(1)));
         order.WriteFile(file);
     }
-    FixedVersionPolicy policy(true);
-    for (auto _ : state) {
-        auto order = std::make_unique<TzxfOrder>();
-        if (!order->ReadFile(file, policy).ok())
-            state.SkipWithError("read failed");
-        // freeing the order is no part of reading it
-        state.PauseTiming();
-        order.reset();
-        state.ResumeTiming();
-    }
+    timeReads(state, [&](TzxfOrder &order, VersionPolicy &policy) { return order.ReadFile(file, policy); });
 }
 BENCHMARK(BM_OrderLoad)->Args({10000, 15})->Args({10000, 30})->Unit(benchmark::kMillisecond);
 
@@ -130,14 +136,7 @@ void BM_OrderParse(benchmark::State &state)
         fillOrder(order, int(state.range(0)), int(state.range(1)));
         bytes = order.SaveToBytes();
     }
-    FixedVersionPolicy policy(true);
-    for (auto _ : state) {
-        auto order = std::make_unique<TzxfOrder>();
-        benchmark::DoNotOptimize(order->LoadFromBytes(bytes, policy).ok());
-        state.PauseTiming();
-        order.reset();
-        state.ResumeTiming();
-    }
+    timeReads(state, [&](TzxfOrder &order, VersionPolicy &policy) { return order.LoadFromBytes(bytes, policy); });
 }
 BENCHMARK(BM_OrderParse)->Args({10000, 15})->Args({10000, 30})->Unit(benchmark::kMillisecond);
 

@@ -75,6 +75,23 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // Loads the bytes as an order file that must be refused: the order and the file stay as
+    // they were, and the one message shown is returned.
+    QString refusedLoadMessage(const QByteArray &bytes)
+    {
+        writeBytes(QStringLiteral("refused.zfo370"), bytes);
+        TzxfOrder order;
+        order.Customer = QStringLiteral("before");
+        bool converted = false;
+        EXPECT_FALSE(order.LoadFromFile(path(QStringLiteral("refused.zfo370")), converted));
+        EXPECT_EQ(order.Customer, QStringLiteral("before"));
+        EXPECT_EQ(order.FileVersion, TzxfOrder::CurrentVersion);
+        EXPECT_EQ(order.Count(), 0);
+        EXPECT_EQ(readBytes(QStringLiteral("refused.zfo370")), bytes);
+        EXPECT_EQ(sink.texts.size(), 1);
+        return sink.texts.value(0);
+    }
+
     QTemporaryDir dir;
     RecordingSink sink;
     FixedVersionPolicy convert{true};
@@ -260,22 +277,11 @@ TEST_P(NewerOrderTest, IsRefusedWithTheWarningAndTheFileStaysUntouched)
     TzxfOrder source;
     FillOrder(source, 1);
     const QString version = QString::fromLatin1(GetParam().version);
-    const QByteArray bytes = WriteLegacyOrder(source, version);
-    writeBytes(QStringLiteral("newer.zfo370"), bytes);
-
-    TzxfOrder order;
-    order.Customer = QStringLiteral("before");
-    bool converted = false;
-    EXPECT_FALSE(order.LoadFromFile(path(QStringLiteral("newer.zfo370")), converted));
-    ASSERT_EQ(sink.texts.size(), 1);
-    EXPECT_EQ(sink.texts.at(0),
+    EXPECT_EQ(refusedLoadMessage(WriteLegacyOrder(source, version)),
               QStringLiteral("Вы пытаетесь открыть заказ, созданный более новой версией программы, чем текущая.\r\n"
                              "Данный модуль технолога поддерживает файлы заказа\r\nверсии не старше: 26.12.2019!\r\n"
                              "Загружаемая версия: %1")
                   .arg(version));
-    EXPECT_EQ(order.Customer, QStringLiteral("before"));
-    EXPECT_EQ(order.FileVersion, TzxfOrder::CurrentVersion);
-    EXPECT_EQ(readBytes(QStringLiteral("newer.zfo370")), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, NewerOrderTest,
@@ -322,19 +328,9 @@ TEST_P(DamagedOrderTest, FailsWithAClearMessageAndChangesNothing)
 {
     TzxfOrder source;
     FillOrder(source, 2);
-    const QByteArray damaged = GetParam().damage(source.SaveToBytes());
-    writeBytes(QStringLiteral("damaged.zfo370"), damaged);
-
-    TzxfOrder order;
-    order.OrderNo = QStringLiteral("unchanged");
-    bool converted = false;
-    EXPECT_FALSE(order.LoadFromFile(path(QStringLiteral("damaged.zfo370")), converted));
-    ASSERT_EQ(sink.texts.size(), 1);
-    EXPECT_TRUE(sink.texts.at(0).startsWith(QStringLiteral("Ошибка загрузки заказа!\r\n(")));
-    EXPECT_TRUE(sink.texts.at(0).contains(QString::fromUtf8(GetParam().reason))) << sink.texts.at(0).toStdString();
-    EXPECT_EQ(order.OrderNo, QStringLiteral("unchanged"));
-    EXPECT_EQ(order.Count(), 0);
-    EXPECT_EQ(readBytes(QStringLiteral("damaged.zfo370")), damaged);
+    const QString message = refusedLoadMessage(GetParam().damage(source.SaveToBytes()));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Ошибка загрузки заказа!\r\n(")));
+    EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().reason))) << message.toStdString();
 }
 
 const qsizetype FirstRecord = 4 + 27 + 4 + 10; // after the signature and the version

@@ -112,6 +112,24 @@ QString sashDifference(const TzxfFlugel &a, const TzxfFlugel &b)
     return {};
 }
 
+// The fields an order and a selection share.
+QString documentDifference(const OrderDocument &a, const OrderDocument &b)
+{
+    ZXF_SAME(FileSignature);
+    ZXF_SAME(Reserved1);
+    ZXF_SAME(Reserved2);
+    ZXF_SAME(TimeStamp1);
+    ZXF_SAME(TimeStamp2);
+    ZXF_SAME(Reserved3);
+    ZXF_SAME(RegDate);
+    ZXF_SAME(PriceGroupNo);
+    ZXF_SAME(NDSTax);
+    ZXF_SAME(Currencies);
+    ZXF_SAME(CurrencyID);
+    ZXF_SAME(Note);
+    return {};
+}
+
 } // namespace
 
 void FillPosition(TzxfConstruction &position, int seed)
@@ -229,12 +247,8 @@ QString PositionDifference(const TzxfConstruction &a, const TzxfConstruction &b)
 
 QString OrderDifference(const TzxfOrder &a, const TzxfOrder &b)
 {
-    ZXF_SAME(FileSignature);
-    ZXF_SAME(Reserved1);
-    ZXF_SAME(Reserved2);
-    ZXF_SAME(TimeStamp1);
-    ZXF_SAME(TimeStamp2);
-    ZXF_SAME(Reserved3);
+    if (const QString d = documentDifference(a, b); !d.isEmpty())
+        return d;
     ZXF_SAME(OrderNo);
     ZXF_SAME(AltOrderNo);
     ZXF_SAME(Customer);
@@ -242,7 +256,6 @@ QString OrderDifference(const TzxfOrder &a, const TzxfOrder &b)
     ZXF_SAME(Address);
     ZXF_SAME(Phone);
     ZXF_SAME(Remark);
-    ZXF_SAME(RegDate);
     ZXF_SAME(RegDateSet);
     ZXF_SAME(ProfSys);
     ZXF_SAME(InnerProfColor);
@@ -257,13 +270,8 @@ QString OrderDifference(const TzxfOrder &a, const TzxfOrder &b)
     ZXF_SAME(Dorn);
     ZXF_SAME(StulpType);
     ZXF_SAME(OpenType);
-    ZXF_SAME(PriceGroupNo);
-    ZXF_SAME(NDSTax);
     ZXF_SAME(GetTotalNDS);
     ZXF_SAME(ShowIncludeNDS);
-    ZXF_SAME(Currencies);
-    ZXF_SAME(CurrencyID);
-    ZXF_SAME(Note);
     ZXF_SAME(Count());
     for (int i = 0; i < a.Count(); ++i)
         if (const QString d = PositionDifference(*a.Positions(i), *b.Positions(i)); !d.isEmpty())
@@ -273,21 +281,11 @@ QString OrderDifference(const TzxfOrder &a, const TzxfOrder &b)
 
 QString SelectionDifference(const TzxfOrderSelection &a, const TzxfOrderSelection &b)
 {
-    ZXF_SAME(FileSignature);
-    ZXF_SAME(Reserved1);
-    ZXF_SAME(Reserved2);
-    ZXF_SAME(TimeStamp1);
-    ZXF_SAME(TimeStamp2);
-    ZXF_SAME(Reserved3);
+    if (const QString d = documentDifference(a, b); !d.isEmpty())
+        return d;
     ZXF_SAME(SelectionNo);
-    ZXF_SAME(RegDate);
     ZXF_SAME(Name);
-    ZXF_SAME(Currencies);
-    ZXF_SAME(CurrencyID);
-    ZXF_SAME(PriceGroupNo);
-    ZXF_SAME(NDSTax);
     ZXF_SAME(RoundMode);
-    ZXF_SAME(Note);
     ZXF_SAME(Count());
     for (int i = 0; i < a.Count(); ++i)
         if (!a.Items(i)->SameContent(*b.Items(i)))
