@@ -7,6 +7,7 @@
 #include "core/SpecStream.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace zxf {
 
@@ -40,15 +41,21 @@ void SortMatListByCode(TzxfMatList &list)
 
 void SortMatListByName(TzxfMatList &list, const CatalogSnapshot &catalog)
 {
-    // Look every name up once; a missing article raises before the list changes.
-    std::vector<std::pair<QString, TzxfMatListItem>> keyed;
-    keyed.reserve(list.size());
-    for (TzxfMatListItem &item : list)
-        keyed.emplace_back(GetArticleName(catalog, item.Code), std::move(item));
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto &a, const auto &b) { return Cp1251Compare(a.first, b.first) < 0; });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        list[i] = std::move(keyed[i].second);
+    // Look every name up once, before any line moves: a missing article raises with the list
+    // as it was.
+    std::vector<QString> names;
+    names.reserve(list.size());
+    for (const TzxfMatListItem &item : list)
+        names.push_back(GetArticleName(catalog, item.Code));
+    std::vector<std::size_t> order(list.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return Cp1251Compare(names[a], names[b]) < 0; });
+    TzxfMatList sorted;
+    sorted.reserve(list.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(list[i]));
+    list = std::move(sorted);
 }
 
 } // namespace zxf

@@ -254,7 +254,9 @@ TEST_F(CatalogFixture, SelectionMaterialsAreSortedByCodeAndPricedInTheContextCur
     EXPECT_EQ(list[0].Code, QStringLiteral("C")); // Ёрш (0xA8) before Анкер and Шпингалет
     EXPECT_EQ(list[1].Code, QStringLiteral("B"));
     list.push_back({QStringLiteral("missing"), 1, {}, 0, {}, {}, {}});
+    const TzxfMatList before = list;
     EXPECT_THROW(SortMatListByName(list, *catalog), Error);
+    EXPECT_EQ(list, before); // the missing article raises before the list changes
     EXPECT_THROW(selection.CollectMaterials(&list, *catalog, prices), Error);
 }
 
