@@ -24,7 +24,9 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <memory>
 #include <ostream>
 
 using namespace zxf;
@@ -414,27 +416,51 @@ TEST_F(OrderFileTest, TextEndsAtItsFirstZeroByte)
     EXPECT_EQ(order.OrderNo, QStringLiteral("ab"));
 }
 
+// Orders and selections alike: a write that fails at any point shows the reason and keeps the
+// previous file, with no temporary file left beside it.
 TEST_F(OrderFileTest, FailedWriteKeepsThePreviousFileAndReportsTheReason)
 {
-    const QString name = path(QStringLiteral("order.zfo370"));
-    TzxfOrder first;
-    FillOrder(first, 1);
-    ASSERT_TRUE(first.SaveToFile(name));
-    const QByteArray before = readBytes(QStringLiteral("order.zfo370"));
-
-    for (qint64 budget : {qint64(0), qint64(100), qint64(before.size() - 1)}) {
-        AtomicFile::setDeviceWrapper([budget](QIODevice &target) {
-            return std::make_unique<FailingDevice>(target, budget);
-        });
-        TzxfOrder second;
-        FillOrder(second, 4);
-        sink.texts.clear();
-        EXPECT_FALSE(second.SaveToFile(name));
-        ASSERT_EQ(sink.texts.size(), 1);
-        EXPECT_TRUE(sink.texts.at(0).startsWith(QStringLiteral("Ошибка сохранения заказа!\r\n(")));
-        EXPECT_TRUE(sink.texts.at(0).contains(QStringLiteral("No space left on device")));
-        EXPECT_EQ(readBytes(QStringLiteral("order.zfo370")), before);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("order.zfo370")});
+    struct Kind
+    {
+        const char *file;
+        std::function<std::unique_ptr<OrderDocument>(int size)> make;
+        QString message;
+    };
+    const Kind kinds[] = {
+        {"order.zfo370",
+         [](int size) {
+             auto order = std::make_unique<TzxfOrder>();
+             FillOrder(*order, size);
+             return std::unique_ptr<OrderDocument>(std::move(order));
+         },
+         QStringLiteral("Ошибка сохранения заказа!\r\n(")},
+        {"sel.zfs370",
+         [](int size) {
+             auto selection = std::make_unique<TzxfOrderSelection>();
+             FillSelection(*selection, size);
+             return std::unique_ptr<OrderDocument>(std::move(selection));
+         },
+         QStringLiteral("Ошибка сохранения выборки!\r\n(")},
+    };
+    QStringList written;
+    for (const Kind &kind : kinds) {
+        const QString file = QString::fromLatin1(kind.file);
+        ASSERT_TRUE(kind.make(1)->SaveToFile(path(file)));
+        written << file;
+        const QByteArray before = readBytes(file);
+        for (qint64 budget : {qint64(0), qint64(100), qint64(before.size() - 1)}) {
+            AtomicFile::setDeviceWrapper([budget](QIODevice &target) {
+                return std::make_unique<FailingDevice>(target, budget);
+            });
+            sink.texts.clear();
+            EXPECT_FALSE(kind.make(4)->SaveToFile(path(file)));
+            ASSERT_EQ(sink.texts.size(), 1);
+            EXPECT_TRUE(sink.texts.at(0).startsWith(kind.message)) << sink.texts.at(0).toStdString();
+            EXPECT_TRUE(sink.texts.at(0).contains(QStringLiteral("No space left on device")));
+            EXPECT_EQ(readBytes(file), before);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), written);
+        }
+        AtomicFile::setDeviceWrapper({});
     }
 }
 
@@ -502,21 +528,6 @@ TEST_F(OrderFileTest, SelectionWithAnotherSignatureIsRefused)
     bool converted = false;
     EXPECT_FALSE(read.LoadFromFile(path(QStringLiteral("x.zfs370")), converted));
     EXPECT_EQ(sink.texts, QStringList{QStringLiteral("Данный файл не является файлом Brenmar Tarnwell!")});
-}
-
-TEST_F(OrderFileTest, SelectionFailedWriteKeepsThePreviousFile)
-{
-    const QString name = path(QStringLiteral("sel.zfs370"));
-    TzxfOrderSelection first;
-    FillSelection(first, 1);
-    ASSERT_TRUE(first.SaveToFile(name));
-    const QByteArray before = readBytes(QStringLiteral("sel.zfs370"));
-    AtomicFile::setDeviceWrapper([](QIODevice &target) { return std::make_unique<FailingDevice>(target, 10); });
-    TzxfOrderSelection second;
-    EXPECT_FALSE(second.SaveToFile(name));
-    ASSERT_EQ(sink.texts.size(), 1);
-    EXPECT_TRUE(sink.texts.at(0).startsWith(QStringLiteral("Ошибка сохранения выборки!\r\n(")));
-    EXPECT_EQ(readBytes(QStringLiteral("sel.zfs370")), before);
 }
 
 TEST_F(OrderFileTest, JsonFormRebuildsTheSameFileEvenForOddValues)
