@@ -466,6 +466,22 @@ bool TzxfFittingEngine::StrikerFitsSystem(const TzxfFurnComp &comp, const Elemen
     return row->CommonGrp / 100 == system / 100;
 }
 
+// A striker or accessory row counts for a line when its stulp type, side and complect are the
+// line's or left open (0, empty), and the chosen properties of the main complect allow it.
+namespace {
+
+template<typename Row>
+bool PassRowApplies(const CatalogSnapshot &catalog, const Row &row, const TzxfFurnItem &item, int stulpType,
+                    const QStringList &properties)
+{
+    return (row.StulpType == stulpType || row.StulpType == 0)
+           && (row.ItemSideNo == item.SideNo || row.ItemSideNo == 0)
+           && (row.ItemComplectID == item.ComplectID || row.ItemComplectID.isEmpty())
+           && PropertiesAllow(catalog, row.PropKey, properties, 0);
+}
+
+} // namespace
+
 void TzxfFittingEngine::AddStrikers(Run &run) const
 {
     TzxfFurnComp &comp = run.comp;
@@ -476,11 +492,7 @@ void TzxfFittingEngine::AddStrikers(Run &run) const
         // (a row may add the line's own article to it), so that is read from the list each time.
         const TzxfFurnItem item = comp.Items[i];
         for (const StrikerRow &row : m_catalog.strikersOfArticle(item.Article)) {
-            if ((row.StulpType != run.stulpType && row.StulpType != 0)
-                || (row.ItemSideNo != item.SideNo && row.ItemSideNo != 0)
-                || (row.ItemComplectID != item.ComplectID && !row.ItemComplectID.isEmpty()))
-                continue;
-            if (!PropertiesAllow(m_catalog, row.PropKey, comp.Properties, 0))
+            if (!PassRowApplies(m_catalog, row, item, run.stulpType, comp.Properties))
                 continue;
             const ElementRow *element = m_catalog.element(row.Item);
             if (!StrikerFitsSystem(comp, element))
@@ -544,11 +556,7 @@ void TzxfFittingEngine::AddAccessories(Run &run) const
     for (int i = 0; i < count; ++i) {
         const TzxfFurnItem item = comp.Items[i];
         for (const AccessoryRow &row : m_catalog.accessoriesOfArticle(item.Article)) {
-            if ((row.StulpType != run.stulpType && row.StulpType != 0)
-                || (row.ItemSideNo != item.SideNo && row.ItemSideNo != 0)
-                || (row.ItemComplectID != item.ComplectID && !row.ItemComplectID.isEmpty()))
-                continue;
-            if (!PropertiesAllow(m_catalog, row.PropKey, comp.Properties, 0))
+            if (!PassRowApplies(m_catalog, row, item, run.stulpType, comp.Properties))
                 continue;
             const QString trace = separate ? QStringLiteral("%1 -> Артикул:%2").arg(item.Trace, row.AccessoryID)
                                            : QString();
