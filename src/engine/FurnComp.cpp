@@ -38,12 +38,10 @@ bool TzxfFurnComp::HasNoComplects() const
         && Cylinder.isEmpty() && Closer.isEmpty() && Latches.isEmpty() && ExtraComplects.isEmpty();
 }
 
-void TzxfFurnComp::Assign(const FittingContext &context, const QString &furnSys, const QString &profSys,
-                          const QString &coverColor, const SashFittingChoice &choice)
+void TzxfFurnComp::TakeComplects(const QString &furnSys, const QString &profSys, const SashFittingChoice &choice)
 {
     FurnSys = furnSys;
     ProfSys = profSys;
-    CoverColor = coverColor;
     Complect = choice.Complect;
     Hinges = choice.Hinges;
     Handle = choice.Handle;
@@ -53,6 +51,13 @@ void TzxfFurnComp::Assign(const FittingContext &context, const QString &furnSys,
     Latches = choice.Latches;
     UseUserHandleHeight = choice.UseUserHandleHeight;
     UserHandleHeight = choice.UserHandleHeight;
+}
+
+void TzxfFurnComp::Assign(const FittingContext &context, const QString &furnSys, const QString &profSys,
+                          const QString &coverColor, const SashFittingChoice &choice)
+{
+    TakeComplects(furnSys, profSys, choice);
+    CoverColor = coverColor;
     Properties = choice.Properties;
     ExtraComplects = choice.ExtraComplects;
     Recalc(context);
@@ -61,17 +66,7 @@ void TzxfFurnComp::Assign(const FittingContext &context, const QString &furnSys,
 void TzxfFurnComp::AssignComplects(const FittingContext &context, const QString &furnSys,
                                    const QString &profSys, const SashFittingChoice &choice)
 {
-    FurnSys = furnSys;
-    ProfSys = profSys;
-    Complect = choice.Complect;
-    Hinges = choice.Hinges;
-    Handle = choice.Handle;
-    Lock = choice.Lock;
-    Cylinder = choice.Cylinder;
-    Closer = choice.Closer;
-    Latches = choice.Latches;
-    UseUserHandleHeight = choice.UseUserHandleHeight;
-    UserHandleHeight = choice.UserHandleHeight;
+    TakeComplects(furnSys, profSys, choice);
     TzxfFittingEngine(context).ApplySideRoles(*this);
 }
 

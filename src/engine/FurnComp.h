@@ -85,6 +85,8 @@ public:
     void EndLineIndex();
 
 private:
+    // The systems, the seven complects and the handle height, shared by Assign and AssignComplects.
+    void TakeComplects(const QString &furnSys, const QString &profSys, const SashFittingChoice &choice);
     static std::size_t lineKey(const QString &article, const QString &complectID, float length,
                                std::int32_t sideNo, const QString &note);
     int findIndexed(const QString &article, const QString &complectID, float length, std::int32_t sideNo,
