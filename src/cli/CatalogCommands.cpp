@@ -1,4 +1,5 @@
 // zorvex-cli catalog import | info | check: converting a vendor catalog and looking at it.
+#include "CatalogConnection.h"
 #include "CliCommand.h"
 
 #include "catalog/CatalogCheck.h"
@@ -25,25 +26,6 @@ const QString Usage = QStringLiteral(
 
 const QString Connection = QStringLiteral("zorvex-cli-catalog");
 
-// Keeps the catalog connection open for one command and closes it afterwards.
-class OpenCatalog
-{
-public:
-    explicit OpenCatalog(const QString &folder)
-        : m_db(NamedDatabase::open(NamedDatabaseId::Catalog, folder, NamedDatabase::Missing::Fail, Connection))
-    {
-    }
-    ~OpenCatalog()
-    {
-        m_db = QSqlDatabase();
-        NamedDatabase::close(Connection);
-    }
-    const QSqlDatabase &db() const { return m_db; }
-
-private:
-    QSqlDatabase m_db;
-};
-
 int runImport(CliArgs &args, CliIo &io)
 {
     const bool replace = args.takeFlag(QStringLiteral("--replace"));
@@ -64,7 +46,7 @@ int runInfo(CliArgs &args, CliIo &io)
     args.rejectUnknownOptions();
     if (args.rest().size() != 1)
         throw Error(Usage);
-    OpenCatalog catalog(args.rest().at(0));
+    CatalogConnection catalog(args.rest().at(0), Connection);
     int failures = 0;
     for (const auto &table : CatalogTables()) {
         const QString problem = StructureProblem(catalog.db(), table);
@@ -84,7 +66,7 @@ int runCheck(CliArgs &args, CliIo &io)
     args.rejectUnknownOptions();
     if (args.rest().size() != 1)
         throw Error(Usage);
-    OpenCatalog catalog(args.rest().at(0));
+    CatalogConnection catalog(args.rest().at(0), Connection);
     const auto findings = CatalogCheck::run(catalog.db());
     for (const auto &f : findings)
         io.out << f.fileName << ", строка " << f.row << ", " << f.text << '\n';

@@ -1,4 +1,5 @@
 // zorvex-cli order dump | build | convert | show | recalc: order files from the command line.
+#include "CatalogConnection.h"
 #include "CliCommand.h"
 #include "DocumentCommandHelpers.h"
 
@@ -77,26 +78,6 @@ int runShow(CliArgs &args, CliIo &io)
     return 0;
 }
 
-// Keeps a catalog connection open for one command.
-class CatalogConnection
-{
-public:
-    explicit CatalogConnection(const QString &folder)
-        : m_db(NamedDatabase::open(NamedDatabaseId::Catalog, folder, NamedDatabase::Missing::Fail, Name))
-    {
-    }
-    ~CatalogConnection()
-    {
-        m_db = QSqlDatabase();
-        NamedDatabase::close(Name);
-    }
-    const QSqlDatabase &db() const { return m_db; }
-
-private:
-    static inline const QString Name = QStringLiteral("zorvex-cli-order-catalog");
-    QSqlDatabase m_db;
-};
-
 // The order's own currency and rate snapshot, as its window publishes them; an order
 // without rates takes the catalog's.
 PriceContext orderPrices(const TzxfOrder &order, const CatalogSnapshot &catalog)
@@ -121,7 +102,7 @@ int runRecalc(CliArgs &args, CliIo &io)
 
     std::shared_ptr<const CatalogSnapshot> catalog;
     {
-        CatalogConnection connection(catalogDir);
+        CatalogConnection connection(catalogDir, QStringLiteral("zorvex-cli-order-catalog"));
         catalog = CatalogSnapshot::load(connection.db());
     }
     const PriceContext prices = orderPrices(order, *catalog);
