@@ -1,0 +1,21 @@
+#include "ui/common/MessageBoxes.h"
+#include "ui/shell/DesktopApplication.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Every GUI test binary runs offscreen with a QApplication, the program's environment and
+// its own user store (whatever ZXF_USER_STORE says, so a user's real settings are never
+// touched); message boxes are recorded instead of shown.
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir storeDir;
+    qputenv("ZXF_USER_STORE", storeDir.filePath(QStringLiteral("userstore.json")).toUtf8());
+    zxf::TDesktopApplication app(argc, argv);
+    zxf::InitDesktopEnvironment();
+    zxf::DialogMessageSink::setTesting(true);
+    return RUN_ALL_TESTS();
+}
