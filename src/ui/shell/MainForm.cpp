@@ -625,6 +625,8 @@ void TMainForm::routeCommand(ChildCommand command)
 
 void TMainForm::UpdateMenuItems()
 {
+    if (m_destroyed)
+        return;
     auto *ui = m_ui.get();
     const bool anyChild = !m_mdiArea->subWindowList().isEmpty();
     ui->CloseItem->setEnabled(anyChild);
@@ -670,13 +672,19 @@ void TMainForm::UpdateMenuItems()
 void TMainForm::applyChildMenus(ChildWindow *child)
 {
     const QList<QMenu *> wanted = child ? child->childMenus() : QList<QMenu *>();
-    if (wanted == m_mergedMenus)
+    QList<QMenu *> merged;
+    for (const auto &menu : std::as_const(m_mergedMenus))
+        if (menu)
+            merged << menu;
+    if (wanted == merged)
         return;
-    for (QMenu *menu : std::as_const(m_mergedMenus))
+    for (QMenu *menu : std::as_const(merged))
         menuBar()->removeAction(menu->menuAction());
-    m_mergedMenus = wanted;
-    for (QMenu *menu : wanted)
+    m_mergedMenus.clear();
+    for (QMenu *menu : wanted) {
         menuBar()->insertMenu(m_ui->SettingsMenu->menuAction(), menu);
+        m_mergedMenus << menu;
+    }
 }
 
 void TMainForm::rebuildMenuPopup()

@@ -129,7 +129,7 @@ private:
     bool m_newsTimerPhase = false;
     QMenu *m_menuPopup = nullptr;
     int m_menuPopupTag = -100;
-    QList<QMenu *> m_mergedMenus;
+    QList<QPointer<QMenu>> m_mergedMenus; // a child's menus go with the child
     FrameActions m_frameActions;
     QList<QPointer<QMdiSubWindow>> m_creationOrder;
     bool m_destroyed = false;
