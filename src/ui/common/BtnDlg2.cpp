@@ -21,6 +21,8 @@ TBtnDlg2::TBtnDlg2(const QString &text, const QString &caption1, const QString &
     m_ui->TextLab->setText(DialogMessageSink::displayText(text));
     m_ui->Button1->setText(caption1);
     m_ui->Button2->setText(caption2);
+    for (QPushButton *button : {m_ui->Button1, m_ui->Button2})
+        button->setMinimumWidth(std::max(100, button->sizeHint().width() + 16));
     connect(m_ui->Button1, &QPushButton::clicked, this, [this] { done(1); });
     connect(m_ui->Button2, &QPushButton::clicked, this, [this] { done(2); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -48,7 +48,7 @@ TAboutDlg::TAboutDlg(QWidget *parent)
         grid->setItem(row, 1, new QTableWidgetItem(rows.at(row).second));
     }
     grid->setMinimumHeight(grid->verticalHeader()->defaultSectionSize() * 7);
-    setMinimumSize(490, 393);
+    setMinimumSize(560, 393);
 }
 
 TAboutDlg::~TAboutDlg() = default;
