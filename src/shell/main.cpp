@@ -1,3 +1,4 @@
+#include "notifyclient/NotifyUtilsAPI.h"
 #include "ui/shell/DesktopApplication.h"
 #include "ui/shell/StartupSequence.h"
 
@@ -5,5 +6,7 @@ int main(int argc, char **argv)
 {
     zxf::TDesktopApplication app(argc, argv);
     zxf::InitDesktopEnvironment();
-    return zxf::RunDesktopProgram();
+    zxf::StartupOptions options;
+    options.notifyEndpointList = zxf::NotifyEndpointListAddress();
+    return zxf::RunDesktopProgram(options);
 }

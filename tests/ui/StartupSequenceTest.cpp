@@ -134,6 +134,19 @@ TEST_F(StartupTest, ReachesTheMainWindowAndWritesTheSettingsBackAtTheEnd)
                     == QStringLiteral("Петров П. П."));
 }
 
+TEST_F(StartupTest, UnreachableServiceCostsTheStartAndTheEndNothing)
+{
+    StartupOptions o = options();
+    o.notifyEndpointList = QStringLiteral("http://127.0.0.1:1/urllist.host.json");
+    o.notifyTimeoutMs = 30000;
+    StartupSequence sequence(o);
+    ASSERT_TRUE(sequence.start());
+    EXPECT_EQ(sequence.state(), StartupSequence::State::FormsBuilt);
+    sequence.finish();
+    EXPECT_EQ(sequence.state(), StartupSequence::State::Finished);
+    EXPECT_EQ(TakeBoxTexts(), QStringList()) << "no news is no error";
+}
+
 TEST_F(StartupTest, DatabaseThatCannotBeOpenedShowsOneErrorAndNoWindow)
 {
     QFile::remove(QDir(demo.catalogDir()).filePath(QStringLiteral("ZOVA_Catalog.sqlite")));
