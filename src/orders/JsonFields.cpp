@@ -74,7 +74,10 @@ float JsonFields::single(const QString &key, float fallback)
     if (v.isUndefined())
         return fallback;
     const double n = number(v, pathOf(key));
-    if (std::isfinite(n) && std::fabs(n) > std::numeric_limits<float>::max())
+    // Halfway between the largest float and 2^128: the shortest text of the largest float
+    // ("3.4028235e+38") lies above that float but still rounds to it.
+    constexpr double RoundsToInfinity = 0x1.ffffffp+127;
+    if (std::isfinite(n) && std::fabs(n) >= RoundsToInfinity)
         fail(pathOf(key), QStringLiteral("the number does not fit a 32-bit real"));
     return float(n);
 }
@@ -143,6 +146,8 @@ double JsonFields::number(const QJsonValue &value, const QString &path)
             return std::numeric_limits<double>::infinity();
         if (s == QLatin1String("-Infinity"))
             return -std::numeric_limits<double>::infinity();
+        if (s == QLatin1String("-0"))
+            return -0.0;
     }
     fail(path, QStringLiteral("a number was expected"));
 }

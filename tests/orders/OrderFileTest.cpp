@@ -27,7 +27,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace zxf;
 using namespace zxf::test;
@@ -555,6 +559,97 @@ TEST_F(OrderFileTest, JsonFormRebuildsTheSameFileEvenForOddValues)
                             "{\"Unknown\": 1}", "{\"Positions\": [{\"Cost\": 12}]}", "{"}) {
         TzxfOrder target;
         EXPECT_THROW(OrderJson::Build(QByteArray(bad), target), Error) << bad;
+    }
+}
+
+// Empty when the JSON form of the document builds the same file again, else what went wrong.
+template <class Json, class Document>
+std::string jsonRoundTripProblem(const Document &document)
+{
+    Document rebuilt;
+    try {
+        Json::Build(Json::Dump(document), rebuilt);
+    } catch (const Error &e) {
+        return e.message().toStdString();
+    }
+    return rebuilt.SaveToBytes() == document.SaveToBytes() ? std::string() : std::string("the rebuilt file differs");
+}
+
+std::string numberName(double value)
+{
+    std::ostringstream name;
+    name << std::setprecision(17) << value;
+    return name.str();
+}
+
+// The dump of a file holding the extreme values of every numeric type of the JSON form
+// builds that file again, byte for byte.
+TEST_F(OrderFileTest, JsonFormKeepsTheExtremesOfEveryNumericType)
+{
+    using Order = TzxfOrder;
+    using Selection = TzxfOrderSelection;
+    using Limits32 = std::numeric_limits<std::int32_t>;
+    using LimitsF = std::numeric_limits<float>;
+    using LimitsD = std::numeric_limits<double>;
+    using Limits64 = std::numeric_limits<std::int64_t>;
+    struct Case
+    {
+        std::string name;
+        std::function<void(Order &)> order;         // sets a value in an order ...
+        std::function<void(Selection &)> selection; // ... or in a selection
+    };
+    std::vector<Case> cases;
+    for (const std::int32_t v : {Limits32::min(), Limits32::max()}) {
+        const std::string at = std::to_string(v);
+        cases.push_back({"Reserved1 " + at, [v](Order &o) { o.Reserved1 = v; }, {}});
+        cases.push_back({"Count " + at, [v](Order &o) { o.Positions(0)->Count = v; }, {}});
+        cases.push_back({"HandlePoint " + at, [v](Order &o) { o.Positions(0)->Sash1->Sides[0]->HandlePoint.x = v; }, {}});
+        cases.push_back({"Item Quantity " + at, [v](Order &o) { o.Positions(0)->Sash1->Composition->Items[0].Quantity = v; }, {}});
+        cases.push_back({"selection Count " + at, {}, [v](Selection &s) { s.Items(0)->Count = v; }});
+    }
+    for (const std::uint8_t v : {std::uint8_t(0), std::uint8_t(255)}) {
+        const std::string at = std::to_string(v);
+        cases.push_back({"ObjectType " + at, [v](Order &o) { o.Positions(0)->ObjectType = v; }, {}});
+        cases.push_back({"RoundMode " + at, {}, [v](Selection &s) { s.RoundMode = v; }});
+    }
+    for (const float v : {LimitsF::lowest(), LimitsF::max(), LimitsF::min(), LimitsF::denorm_min(), -LimitsF::denorm_min(),
+                          -0.0f, LimitsF::infinity(), -LimitsF::infinity(), LimitsF::quiet_NaN()}) {
+        const std::string at = numberName(v);
+        cases.push_back({"NDSTax " + at, [v](Order &o) { o.NDSTax = v; }, {}});
+        cases.push_back({"Rate " + at, [v](Order &o) { o.Currencies[0].Rate = v; }, {}});
+        cases.push_back({"ProfWidth " + at, [v](Order &o) { o.Positions(0)->ProfWidth = v; }, {}});
+        cases.push_back({"Material Quantity " + at, [v](Order &o) { o.Positions(0)->Sash1->Materials[0].Quantity = v; }, {}});
+        cases.push_back({"Item Length " + at, [v](Order &o) { o.Positions(0)->Sash1->Composition->Items[0].Length = v; }, {}});
+        cases.push_back({"selection Width " + at, {}, [v](Selection &s) { s.Items(0)->Width = v; }});
+    }
+    for (const double v : {LimitsD::lowest(), LimitsD::max(), LimitsD::min(), LimitsD::denorm_min(), -LimitsD::denorm_min(),
+                           -0.0, LimitsD::infinity(), -LimitsD::infinity(), LimitsD::quiet_NaN(), 9223372036854775808.0,
+                           -9223372036854775808.0, 18446744073709551616.0}) {
+        const std::string at = numberName(v);
+        cases.push_back({"TimeStamp1 " + at, [v](Order &o) { o.TimeStamp1 = DateTime(v); }, {}});
+        cases.push_back({"RegDate " + at, [v](Order &o) { o.RegDate = DateTime(v); }, {}});
+        cases.push_back({"selection RegDate " + at, {}, [v](Selection &s) { s.RegDate = DateTime(v); }});
+    }
+    for (const std::int64_t v : {Limits64::min(), Limits64::max()}) {
+        const std::string at = std::to_string(v);
+        const Money m = Money::fromRaw(v);
+        cases.push_back({"Cost " + at, [m](Order &o) { o.Positions(0)->Cost = m; }, {}});
+        cases.push_back({"Material Sum " + at, [m](Order &o) { o.Positions(0)->Sash1->Materials[0].Sum = m; }, {}});
+        cases.push_back({"Material Reserved5 " + at, [m](Order &o) { o.Positions(0)->Sash1->Materials[0].Reserved5 = m; }, {}});
+    }
+
+    for (const Case &c : cases) {
+        if (c.order) {
+            Order order;
+            FillOrder(order, 1);
+            c.order(order);
+            EXPECT_EQ(jsonRoundTripProblem<OrderJson>(order), "") << c.name;
+        } else {
+            Selection selection;
+            FillSelection(selection, 1);
+            c.selection(selection);
+            EXPECT_EQ(jsonRoundTripProblem<SelectionJson>(selection), "") << c.name;
+        }
     }
 }
 
