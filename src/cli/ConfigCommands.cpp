@@ -115,7 +115,7 @@ int showConfig(CliArgs args, CliIo &io)
         return 1;
     const InstallConfigValues values = CurrentInstallConfig();
     // The check creates this run's temporary folder; a look at the configuration needs none.
-    QDir(values.TempDir).removeRecursively();
+    DeleteTempFolder(values.TempDir);
 
     const auto line = [&io](const char *label, const QString &value) {
         io.out << QString::fromLatin1(label).leftJustified(14) << value << '\n';

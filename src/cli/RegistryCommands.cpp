@@ -69,8 +69,7 @@ public:
         const bool chosen = CheckConfiguration(configName.isEmpty() ? PreselectedConfigChooser()
                                                                     : NamedConfigChooser(configName));
         // The check creates this run's temporary folder; the registry needs none.
-        if (!CurrentInstallConfig().TempDir.isEmpty())
-            QDir(CurrentInstallConfig().TempDir).removeRecursively();
+        DeleteTempFolder(CurrentInstallConfig().TempDir);
         if (!chosen)
             throw Error(QStringLiteral("the configuration could not be used (see the message above)"));
         const RegistryDatabase::Location location = RegistryDatabase::ForCurrentConfig();
