@@ -249,6 +249,34 @@ TEST_P(RegistryTest, DeleteAndArchiveMoveOnlyOrderFilesInsideTheOrdersFolder)
     EXPECT_TRUE(sink.texts().at(0).startsWith(QStringLiteral("Ошибка добавления заказа в реестр!\r\n(Файл заказа")));
 }
 
+// Cut to its column, a number would become another order's and a file name another file's.
+TEST_P(RegistryTest, NumbersAndFileNamesLongerThanTheirColumnsAreRefused)
+{
+    const QString number(30, QLatin1Char('N'));
+    const QString fits = writeOrder(QStringLiteral("a.zfo370"), number);
+    const QString longNumber = writeOrder(QStringLiteral("b.zfo370"), number + QLatin1Char('1'));
+    const QString deepName = QString(100, QLatin1Char('d')) + QLatin1Char('/') + QString(100, QLatin1Char('e'))
+                             + QLatin1Char('/') + QString(60, QLatin1Char('f')) + QStringLiteral(".zfo370");
+    const QString longName = writeOrder(deepName, QStringLiteral("F"));
+
+    EXPECT_EQ(registry().RegisterFiles({fits, longNumber, longName}), 1);
+    const QStringList texts = sink.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texts.at(0).contains(QStringLiteral("Номер заказа %1 длиннее 30 символов").arg(number + QLatin1Char('1'))))
+        << texts.at(0).toStdString();
+    EXPECT_TRUE(texts.at(1).contains(QStringLiteral("Имя файла заказа %") + deepName + QStringLiteral(" длиннее 255 символов")))
+        << texts.at(1).toStdString();
+    EXPECT_EQ(numbers(), QStringList{number});
+
+    TzxfOrder order;
+    FixedVersionPolicy policy(true);
+    ASSERT_TRUE(order.ReadFile(longNumber, policy).ok());
+    sink.clear();
+    EXPECT_FALSE(registry().RegisterOrder(order, longNumber, number, true)); // renumbered from the one that fits
+    EXPECT_EQ(sink.texts().size(), 1);
+    EXPECT_EQ(numbers(), QStringList{number});
+}
+
 TEST_P(RegistryTest, SortOrdersAndFind)
 {
     struct Row
