@@ -32,7 +32,11 @@ QString JsonFields::text(const QString &key, const QString &fallback)
         return fallback;
     if (!v.isString())
         fail(pathOf(key), QStringLiteral("a string was expected"));
-    return v.toString();
+    const QString text = v.toString();
+    // A file's text ends at its first zero character.
+    if (text.contains(QChar(0)))
+        fail(pathOf(key), QStringLiteral("a text cannot hold the character U+0000"));
+    return text;
 }
 
 bool JsonFields::flag(const QString &key, bool fallback)
@@ -107,7 +111,11 @@ QStringList JsonFields::lines(const QString &key, const QStringList &fallback)
     for (const QJsonValue &line : v.toArray()) {
         if (!line.isString())
             fail(pathOf(key), QStringLiteral("a list of strings was expected"));
-        result << line.toString();
+        // A file keeps the lines as one text, each line ended by CR LF.
+        const QString text = line.toString();
+        if (text.contains(QChar(0)) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+            fail(pathOf(key), QStringLiteral("a line cannot hold U+0000 or a line break"));
+        result << text;
     }
     return result;
 }
