@@ -5,6 +5,7 @@
 
 #include "config/InstallConfig.h"
 #include "core/Error.h"
+#include "core/Messages.h"
 #include "core/UserStore.h"
 
 #include <QDir>
@@ -169,7 +170,7 @@ int runConfig(const QStringList &args, CliIo &io)
         return showConfig(rest, io);
     if (sub == QLatin1String("remove"))
         return removeConfig(rest, io);
-    io.err << "unknown config command \"" << sub << "\"\n\n" << kUsage << '\n';
+    io.err << "unknown config command \"" << PrintableMessage(sub) << "\"\n\n" << kUsage << '\n';
     return 2;
 }
 

@@ -144,6 +144,25 @@ TEST_F(OrderCliTest, BadInputGivesAMessageAndAnExitCode)
     EXPECT_TRUE(QString::fromUtf8(show.out).contains(QStringLiteral("Итого: ")));
 }
 
+// Errors quote outside input (a JSON key, a file name); its control characters reach the
+// terminal only as "\xNN".
+TEST_F(OrderCliTest, ErrorMessagesNeverEchoControlCharacters)
+{
+    QFile json(temp(QStringLiteral("keys.json")));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(R"({"[2J": 1})");
+    json.close();
+    const CliRun build = cli({QStringLiteral("order"), QStringLiteral("build"), json.fileName(), temp(QStringLiteral("x"))});
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_TRUE(build.err.contains(QStringLiteral("JSON \\x1B[2J: unknown field"))) << build.err.toStdString();
+
+    const CliRun show = cli({QStringLiteral("order"), QStringLiteral("show"), temp(QStringLiteral("a\x1B]0;x\x07.zfo370"))});
+    EXPECT_EQ(show.exitCode, 1);
+    EXPECT_TRUE(show.err.contains(QStringLiteral("a\\x1B]0;x\\x07.zfo370"))) << show.err.toStdString();
+    for (const CliRun &run : {build, show})
+        EXPECT_FALSE(run.err.contains(QChar(0x1B)) || run.err.contains(QChar(0x07)));
+}
+
 TEST_F(OrderCliTest, RecalcPricesIncludedPositionsAtTheCatalogPricesAndWritesBack)
 {
     const QString catalogDir = temp(QStringLiteral("catalog"));
