@@ -67,6 +67,20 @@ QString pathBelow(const QString &folder, const QString &stored)
     return path;
 }
 
+// Whether a link below the folder (the path's first folderSize characters) leads out of it.
+// The real paths are compared only when there is a link: most order files have none.
+bool leadsOutThroughALink(const QString &path, qsizetype folderSize)
+{
+    for (QString part = path; part.size() > folderSize; part.truncate(part.lastIndexOf(QLatin1Char('/')))) {
+        if (!QFileInfo(part).isSymLink())
+            continue;
+        const QString real = QFileInfo(path).canonicalFilePath();
+        const QString realFolder = QFileInfo(path.left(folderSize)).canonicalFilePath();
+        return !real.isEmpty() && (realFolder.isEmpty() || !real.startsWith(realFolder + QLatin1Char('/')));
+    }
+    return false;
+}
+
 Error outsideOrdersFolder(const QString &ordersDir, const QString &stored)
 {
     return Error(QStringLiteral("Файл заказа \"%1\" находится вне папки заказов %2!")
@@ -87,10 +101,7 @@ QString ResolveOrderFile(const QString &ordersDir, const QString &stored)
     if (folder.isEmpty() || rest.isEmpty())
         throw outsideOrdersFolder(ordersDir, stored);
     const QString path = matchCase(folder + QLatin1Char('/') + rest);
-    // A link below the folder may still lead elsewhere.
-    const QString real = QFileInfo(path).canonicalFilePath();
-    const QString realFolder = QFileInfo(matchCase(folder)).canonicalFilePath();
-    if (!real.isEmpty() && (realFolder.isEmpty() || !real.startsWith(realFolder + QLatin1Char('/'))))
+    if (leadsOutThroughALink(path, folder.size()))
         throw outsideOrdersFolder(ordersDir, stored);
     return path;
 }
