@@ -7,6 +7,7 @@
 #include "catalog/CatalogSchema.h"
 #include "catalog/NamedDatabase.h"
 #include "core/Error.h"
+#include "core/Messages.h"
 
 #include <QSqlQuery>
 
@@ -37,7 +38,7 @@ int runImport(CliArgs &args, CliIo &io)
         io.out << t.fileName.leftJustified(14) << ' ' << t.rows << '\n';
     io.out.flush();
     for (const auto &missing : result.missingTables)
-        io.err << "нет файла таблицы " << missing << ": таблица создана пустой\n";
+        io.err << "нет файла таблицы " << PrintableMessage(missing) << ": таблица создана пустой\n";
     return 0;
 }
 
@@ -52,7 +53,7 @@ int runInfo(CliArgs &args, CliIo &io)
         const QString problem = StructureProblem(catalog.db(), table);
         QSqlQuery q(catalog.db());
         if (!problem.isEmpty() || !q.exec(QStringLiteral("SELECT count(*) FROM ") + QuoteName(table.name)) || !q.next()) {
-            io.err << TableOpenErrorText(table, problem) << '\n';
+            io.err << PrintableMessage(TableOpenErrorText(table, problem)) << '\n';
             ++failures;
             continue;
         }

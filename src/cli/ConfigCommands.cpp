@@ -5,6 +5,7 @@
 
 #include "config/InstallConfig.h"
 #include "core/Error.h"
+#include "core/Messages.h"
 #include "core/UserStore.h"
 
 #include <QDir>
@@ -115,7 +116,7 @@ int showConfig(CliArgs args, CliIo &io)
         return 1;
     const InstallConfigValues values = CurrentInstallConfig();
     // The check creates this run's temporary folder; a look at the configuration needs none.
-    QDir(values.TempDir).removeRecursively();
+    DeleteTempFolder(values.TempDir);
 
     const auto line = [&io](const char *label, const QString &value) {
         io.out << QString::fromLatin1(label).leftJustified(14) << value << '\n';
@@ -169,7 +170,7 @@ int runConfig(const QStringList &args, CliIo &io)
         return showConfig(rest, io);
     if (sub == QLatin1String("remove"))
         return removeConfig(rest, io);
-    io.err << "unknown config command \"" << sub << "\"\n\n" << kUsage << '\n';
+    io.err << "unknown config command \"" << PrintableMessage(sub) << "\"\n\n" << kUsage << '\n';
     return 2;
 }
 

@@ -34,19 +34,20 @@ const QString Usage = QStringLiteral(
     "clear     empties the registry; the order files stay\n"
     "The registry is the SQLite file of the registry folder, or the PostgreSQL database the\n"
     "configuration names in \"ZXFRegistryDatabase\" (password from ~/.pgpass).\n"
-    "Exit code 1 when an error box was shown.");
+    "Exit code 1 when any file or row was not processed (an error or a warning was shown).");
 
 const QString Connection = QStringLiteral("zorvex-cli-registry");
 
-// Passes every box to the usual stderr output and remembers whether an error was shown.
+// Passes every box to the usual stderr output and counts the errors and warnings: each of
+// them tells of a file or row the command did not process.
 class CountingSink final : public MessageSink
 {
 public:
     explicit CountingSink(MessageSink &next) : m_next(next) {}
     void show(Kind kind, const QString &text) override
     {
-        if (kind == Kind::Error)
-            ++errors;
+        if (kind == Kind::Error || kind == Kind::Warning)
+            ++problems;
         m_next.show(kind, text);
     }
     bool confirm(const QString &text, bool abortButton) override { return m_next.confirm(text, abortButton); }
@@ -54,7 +55,7 @@ public:
     {
         return m_next.askTwoButtons(text, c1, c2, title);
     }
-    int errors = 0;
+    int problems = 0;
 
 private:
     MessageSink &m_next;
@@ -69,8 +70,7 @@ public:
         const bool chosen = CheckConfiguration(configName.isEmpty() ? PreselectedConfigChooser()
                                                                     : NamedConfigChooser(configName));
         // The check creates this run's temporary folder; the registry needs none.
-        if (!CurrentInstallConfig().TempDir.isEmpty())
-            QDir(CurrentInstallConfig().TempDir).removeRecursively();
+        DeleteTempFolder(CurrentInstallConfig().TempDir);
         if (!chosen)
             throw Error(QStringLiteral("the configuration could not be used (see the message above)"));
         const RegistryDatabase::Location location = RegistryDatabase::ForCurrentConfig();
@@ -171,6 +171,7 @@ int run(const QStringList &arguments, CliIo &io)
     RegistrySession session(configName);
     OrderRegistry &registry = session.registry();
     registry.SetVersionPolicy(&policy);
+    int filesLeftOut = 0;
     if (sub == QLatin1String("list")) {
         expect(rest.isEmpty());
         list(registry, sortOrder(sort), io);
@@ -179,7 +180,10 @@ int run(const QStringList &arguments, CliIo &io)
         QStringList files;
         for (const QString &file : rest)
             files << QDir(file).absolutePath();
-        io.out << QStringLiteral("Зарегистрировано заказов: %1\n").arg(registry.RegisterFiles(files));
+        const int registered = registry.RegisterFiles(files);
+        io.out << QStringLiteral("Зарегистрировано заказов: %1\n").arg(registered);
+        // A failed append only asks whether to go on, so the count tells what was left out.
+        filesLeftOut = int(files.size()) - registered;
     } else if (sub == QLatin1String("refresh")) {
         expect(rest.size() == 1);
         if (registry.RefreshRow(storedNumbers(registry, rest).first()))
@@ -200,7 +204,7 @@ int run(const QStringList &arguments, CliIo &io)
         throw Error(QStringLiteral("unknown registry command \"%1\"\n\n").arg(sub) + Usage);
     }
     io.out << registry.StatusText() << '\n';
-    return sink.errors > 0 ? 1 : 0;
+    return sink.problems > 0 || filesLeftOut > 0 ? 1 : 0;
 }
 
 const bool registered = RegisterCliCommand(

@@ -67,18 +67,18 @@ int main(int argc, char **argv)
 
     const CliCommand *command = findCommand(args.first());
     if (!command) {
-        err << "zorvex-cli: unknown command \"" << args.first() << "\" (see zorvex-cli --help)\n";
+        err << "zorvex-cli: unknown command \"" << PrintableMessage(args.first()) << "\" (see zorvex-cli --help)\n";
         return 2;
     }
     try {
         return command->run(args.mid(1), io);
     } catch (const Error &e) {
         out.flush();
-        err << e.message() << '\n';
+        err << PrintableMessage(e.message()) << '\n';
         return 1;
     } catch (const std::exception &e) {
         out.flush();
-        err << QString::fromLocal8Bit(e.what()) << '\n';
+        err << PrintableMessage(QString::fromLocal8Bit(e.what())) << '\n';
         return 1;
     }
 }

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace zxf {
@@ -17,6 +19,10 @@ namespace {
 InstallConfigValues g_values;
 
 const QString kLastTempDirValue = QStringLiteral("ZXFLastTempDir");
+const QString kTempFolderMarker = QStringLiteral(".zorvex-temp");
+constexpr int kTempFolderNumbers = 1000000;
+// Draws before giving up: only a parent crowded with numbered folders needs more than one.
+constexpr int kTempFolderAttempts = 1000;
 const QString kDefaultConfigValue = QStringLiteral("DefaultConfig");
 
 QString subFolder(const QString &folder, const char *name)
@@ -48,11 +54,8 @@ void readConfigurationFolders(const QString &name, InstallConfigValues &values)
     const QString tempParent = NormalizeDir(readOptionalString(store, key, QStringLiteral("ZXFTempDir")));
     DeriveConfigFolders(values);
 
-    const QString number = QString::number(QRandomGenerator::global()->bounded(1000000));
-    values.TempDir = tempParent.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(number)
-                                          : tempParent + QDir::separator() + number;
-    if (!QDir().mkpath(values.TempDir))
-        throw Error(QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(values.TempDir)));
+    values.TempDir = CreateRunTempDir(tempParent.isEmpty() ? QCoreApplication::applicationDirPath() : tempParent,
+                                      [] { return int(QRandomGenerator::global()->bounded(kTempFolderNumbers)); });
     values.LastTempDir = values.TempDir;
     values.ConfigName = name;
 }
@@ -87,6 +90,40 @@ void DeriveConfigFolders(InstallConfigValues &values)
     values.ArchiveDir = subFolder(values.ServerDir, "Archive");
     values.RegistryDir = subFolder(values.ServerDir, "Registry");
     values.ExportDir = subFolder(values.ServerDir, "Export");
+}
+
+QString CreateRunTempDir(const QString &parent, const std::function<int()> &drawNumber)
+{
+    const auto cannotCreate = [](const QString &folder) {
+        return Error(QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(folder)));
+    };
+    QDir parentDir(parent);
+    if (!QDir().mkpath(parent))
+        throw cannotCreate(parent);
+    for (int attempt = 0; attempt < kTempFolderAttempts; ++attempt) {
+        const QString name = QString::number(drawNumber());
+        const QString folder = parent + QDir::separator() + name;
+        // mkdir fails for a folder that exists: another run's, or the user's own.
+        if (!parentDir.mkdir(name)) {
+            if (QFileInfo::exists(folder))
+                continue;
+            throw cannotCreate(folder);
+        }
+        QFile marker(QDir(folder).filePath(kTempFolderMarker));
+        if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            parentDir.rmdir(name);
+            throw cannotCreate(folder);
+        }
+        return folder;
+    }
+    throw cannotCreate(parent + QDir::separator() + QStringLiteral("0..%1").arg(kTempFolderNumbers - 1));
+}
+
+bool DeleteTempFolder(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(QDir(folder).filePath(kTempFolderMarker)).isFile())
+        return true;
+    return DeleteFolder(folder);
 }
 
 void ReadConfigState()

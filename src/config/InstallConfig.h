@@ -56,6 +56,16 @@ bool ShowPresentation();
 // Fills the folder values that follow from the three stored ones (ini file, orders, ...).
 void DeriveConfigFolders(InstallConfigValues &values);
 
+// Makes this run's temporary folder: parent (created with its missing parents) + "/" + a
+// number drawn in 0..999999. The folder is created afresh, never taken over: a number whose
+// folder exists is drawn again. A marker file inside tells the folder as one this program
+// made. Raises zxf::Error when no folder can be made.
+QString CreateRunTempDir(const QString &parent, const std::function<int()> &drawNumber);
+// Deletes the folder with everything in it when it is a temporary folder this program made
+// (it holds the marker); any other folder, and a missing one, is left alone and gives true.
+// A failure is shown as DeleteFolder shows it.
+bool DeleteTempFolder(const QString &folder);
+
 // The previous run's temporary folder ("ZXFLastTempDir"); empty when none was stored.
 void ReadConfigState();
 // Stores LastTempDir as "ZXFLastTempDir", so the next start can delete it.

@@ -21,6 +21,12 @@ public:
                               const QString &title) = 0;
 };
 
+// The text with every control character but the line breaks (LF, and CR before LF) written as
+// "\xNN" (ESC as "\x1B"): a message quoting outside input, a file name or a value read from a
+// file, can then neither drive a terminal nor rub out what was written before it. Every box
+// goes through it, and so does every error the command-line tool prints.
+QString PrintableMessage(const QString &text);
+
 // Installs the process-wide sink (not owned); nullptr restores the default stderr sink, which
 // writes every box and answers questions with "OK" / the first button.
 void SetMessageSink(MessageSink *sink);

@@ -49,11 +49,12 @@ std::int64_t CheckedAdd(std::int64_t a, std::int64_t b)
     return a + b;
 }
 
-std::int64_t MultiplyNonNegative(std::int64_t a, std::int64_t b)
+// A magnitude of ten-thousandths times factor plus addend, refused above limit.
+std::uint64_t ScaleMagnitude(std::uint64_t magnitude, std::uint64_t factor, std::uint64_t addend, std::uint64_t limit)
 {
-    if (a != 0 && b > std::numeric_limits<std::int64_t>::max() / a)
+    if (magnitude > (limit - addend) / factor)
         RaiseOverflow();
-    return a * b;
+    return magnitude * factor + addend;
 }
 
 // The magnitude divided by a power of ten, ties to the even quotient.
@@ -89,12 +90,14 @@ Money Money::fromString(const QString &text)
     if (i < compact.size() && (compact.at(i) == QLatin1Char('-') || compact.at(i) == QLatin1Char('+')))
         negative = compact.at(i++) == QLatin1Char('-');
 
-    std::int64_t whole = 0;
+    // The magnitude is gathered unsigned: the most negative count has no positive twin.
+    const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : (std::uint64_t(1) << 63) - 1;
+    std::uint64_t whole = 0;
     int digits = 0;
     for (; i < compact.size() && compact.at(i).isDigit(); ++i, ++digits)
-        whole = CheckedAdd(MultiplyNonNegative(whole, 10), compact.at(i).digitValue());
+        whole = ScaleMagnitude(whole, 10, std::uint64_t(compact.at(i).digitValue()), limit / Scale);
 
-    std::int64_t fraction = 0;
+    std::uint64_t fraction = 0;
     int fractionDigits = 0;
     int roundingDigit = 0; // the fifth decimal
     bool beyondRoundingDigit = false;
@@ -114,11 +117,11 @@ Money Money::fromString(const QString &text)
     for (int d = fractionDigits; d < 4; ++d)
         fraction *= 10;
 
-    std::int64_t raw = CheckedAdd(MultiplyNonNegative(whole, Scale), fraction);
+    std::uint64_t magnitude = ScaleMagnitude(whole, Scale, fraction, limit);
     const bool tie = roundingDigit == 5 && !beyondRoundingDigit;
-    if (roundingDigit > 5 || (roundingDigit == 5 && beyondRoundingDigit) || (tie && raw % 2 == 1))
-        raw = CheckedAdd(raw, 1);
-    return fromRaw(negative ? -raw : raw);
+    if (roundingDigit > 5 || (roundingDigit == 5 && beyondRoundingDigit) || (tie && magnitude % 2 == 1))
+        magnitude = ScaleMagnitude(magnitude, 1, 1, limit);
+    return fromRaw(negative ? std::int64_t(0 - magnitude) : std::int64_t(magnitude));
 }
 
 QString Money::toString(int decimals) const

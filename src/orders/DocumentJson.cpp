@@ -2,6 +2,7 @@
 
 #include "JsonWriter.h"
 #include "OrderDocument.h"
+#include "VersionPolicy.h"
 #include "core/Error.h"
 
 #include <QJsonDocument>
@@ -70,6 +71,14 @@ void DocumentJson::BuildRates(JsonFields &f, OrderDocument &d)
         rate.Rate = r.single(S("Rate"), 0);
         r.finish();
     }
+}
+
+void DocumentJson::RequireReadable(const OrderDocument &built, OrderDocument &scratch)
+{
+    FixedVersionPolicy policy(false);
+    const FileLoadResult result = scratch.LoadFromBytes(built.SaveToBytes(), policy);
+    if (!result.ok())
+        throw Error(QStringLiteral("JSON: %1").arg(result.message));
 }
 
 } // namespace zxf

@@ -26,6 +26,10 @@ public:
     // one).
     static void BuildHead(JsonFields &fields, OrderDocument &document);
     static void BuildRates(JsonFields &fields, OrderDocument &document);
+    // Raises with the file reader's reason when the file written from the built document
+    // would be refused on reading: a build meets every limit of the reader (list lengths,
+    // contour values). scratch is an empty document of the same kind.
+    static void RequireReadable(const OrderDocument &built, OrderDocument &scratch);
 };
 
 } // namespace zxf

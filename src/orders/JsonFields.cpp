@@ -32,7 +32,11 @@ QString JsonFields::text(const QString &key, const QString &fallback)
         return fallback;
     if (!v.isString())
         fail(pathOf(key), QStringLiteral("a string was expected"));
-    return v.toString();
+    const QString text = v.toString();
+    // A file's text ends at its first zero character.
+    if (text.contains(QChar(0)))
+        fail(pathOf(key), QStringLiteral("a text cannot hold the character U+0000"));
+    return text;
 }
 
 bool JsonFields::flag(const QString &key, bool fallback)
@@ -74,7 +78,10 @@ float JsonFields::single(const QString &key, float fallback)
     if (v.isUndefined())
         return fallback;
     const double n = number(v, pathOf(key));
-    if (std::isfinite(n) && std::fabs(n) > std::numeric_limits<float>::max())
+    // Halfway between the largest float and 2^128: the shortest text of the largest float
+    // ("3.4028235e+38") lies above that float but still rounds to it.
+    constexpr double RoundsToInfinity = 0x1.ffffffp+127;
+    if (std::isfinite(n) && std::fabs(n) >= RoundsToInfinity)
         fail(pathOf(key), QStringLiteral("the number does not fit a 32-bit real"));
     return float(n);
 }
@@ -104,7 +111,11 @@ QStringList JsonFields::lines(const QString &key, const QStringList &fallback)
     for (const QJsonValue &line : v.toArray()) {
         if (!line.isString())
             fail(pathOf(key), QStringLiteral("a list of strings was expected"));
-        result << line.toString();
+        // A file keeps the lines as one text, each line ended by CR LF.
+        const QString text = line.toString();
+        if (text.contains(QChar(0)) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+            fail(pathOf(key), QStringLiteral("a line cannot hold U+0000 or a line break"));
+        result << text;
     }
     return result;
 }
@@ -143,6 +154,8 @@ double JsonFields::number(const QJsonValue &value, const QString &path)
             return std::numeric_limits<double>::infinity();
         if (s == QLatin1String("-Infinity"))
             return -std::numeric_limits<double>::infinity();
+        if (s == QLatin1String("-0"))
+            return -0.0;
     }
     fail(path, QStringLiteral("a number was expected"));
 }

@@ -38,6 +38,8 @@ QByteArray shortest(T number)
         return QByteArrayLiteral("\"NaN\"");
     if (std::isinf(number))
         return number > 0 ? QByteArrayLiteral("\"Infinity\"") : QByteArrayLiteral("\"-Infinity\"");
+    if (number == 0 && std::signbit(number))
+        return QByteArrayLiteral("\"-0\"");
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
     return QByteArray(buffer, int(result.ptr - buffer));

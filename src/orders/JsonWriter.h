@@ -11,7 +11,8 @@ namespace zxf {
 // Writes indented JSON text with the keys in the order they are written (Qt's JSON objects
 // sort their keys, and the dumps follow the file order). Reals are written in their
 // shortest form that reads back to the same value; NaN and the infinities, which JSON has
-// no numbers for, as the strings "NaN", "Infinity" and "-Infinity".
+// no numbers for, as the strings "NaN", "Infinity" and "-Infinity", and a negative zero,
+// which JSON readers take for the integer 0, as the string "-0".
 class JsonWriter
 {
 public:

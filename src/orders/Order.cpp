@@ -1,5 +1,6 @@
 #include "Order.h"
 
+#include "ContourLimits.h"
 #include "FileVersion.h"
 #include "MaterialMerger.h"
 #include "core/Cp1251.h"
@@ -235,8 +236,11 @@ void TzxfOrder::readPositions(SpecStream &stream, int positionKey)
 {
     const std::int32_t count = stream.readCount(MaxPositions, MinPositionRecordBytes);
     m_positions.reserve(std::size_t(count));
-    for (std::int32_t i = 0; i < count; ++i)
-        AddPosition()->LoadFromStream(stream, positionKey);
+    for (std::int32_t i = 0; i < count; ++i) {
+        TzxfConstruction *position = AddPosition();
+        position->LoadFromStream(stream, positionKey);
+        CheckContourLimits(*position);
+    }
 }
 
 void TzxfOrder::takeContent(OrderDocument &source)

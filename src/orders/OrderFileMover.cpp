@@ -1,5 +1,7 @@
 #include "OrderFileMover.h"
 
+#include "Order.h"
+#include "VersionPolicy.h"
 #include "config/HiddenFolder.h"
 #include "core/Error.h"
 #include "core/TextUtils.h"
@@ -34,6 +36,17 @@ std::error_code moveFile(const QString &from, const QString &to)
     return {};
 }
 
+// Whatever a registry row names, only a file the order reader takes for an order (of any
+// version) leaves its place.
+bool isOrderFile(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    TzxfOrder order;
+    FixedVersionPolicy quiet(false);
+    return order.ReadFile(fileName, quiet).status != FileLoadResult::Status::Failed;
+}
+
 } // namespace
 
 QString OrderFileMover::TargetName(const QString &fileName, const QString &folder)
@@ -59,6 +72,9 @@ QString OrderFileMover::Move(const QString &fileName, const QString &folder)
 {
     if (folder.isEmpty())
         return {};
+    if (QFileInfo::exists(fileName) && !isOrderFile(fileName))
+        throw Error(QStringLiteral("Файл %1 не является файлом заказа и не был перенесен!")
+                        .arg(QDir::toNativeSeparators(fileName)));
     if (!QFileInfo(folder).isDir()) {
         QDir().mkpath(folder);
         try {

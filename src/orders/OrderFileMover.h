@@ -14,8 +14,9 @@ public:
     // The name the file would get in folder.
     static QString TargetName(const QString &fileName, const QString &folder);
     // Creates the folder (hidden) when missing and moves the file; returns the new name.
-    // Nothing happens for an empty folder setting (returns empty). A failed move raises
-    // "Ошибка %d переноса файла\r\n%s\r\nв %s!" and leaves the file where it was.
+    // Nothing happens for an empty folder setting (returns empty). A file the order reader
+    // does not take for an order is refused, and a failed move raises
+    // "Ошибка %d переноса файла\r\n%s\r\nв %s!"; either leaves the file where it was.
     static QString Move(const QString &fileName, const QString &folder);
 };
 

@@ -1,5 +1,6 @@
 #include "OrderFilePath.h"
 
+#include "core/Error.h"
 #include "core/TextUtils.h"
 
 #include <QDir>
@@ -43,6 +44,49 @@ QString matchCase(const QString &path)
     return current;
 }
 
+// The path of a stored name below the folder, cleaned ("a/b.zfo370"); empty when it leads
+// out of the folder. Stored names may use either separator, whatever system wrote them, and
+// a full path names the folder without regard to letter case, as it was encoded.
+QString pathBelow(const QString &folder, const QString &stored)
+{
+    QString path = QDir::fromNativeSeparators(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (path.startsWith(QLatin1Char('%'))) {
+        path.remove(0, 1);
+    } else {
+        path = QDir::cleanPath(path);
+        if (!path.startsWith(folder + QLatin1Char('/'), Qt::CaseInsensitive))
+            return {};
+        path.remove(0, folder.size() + 1);
+    }
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    path = QDir::cleanPath(path);
+    const bool leavesFolder = path == QLatin1String("..") || path.startsWith(QLatin1String("../"));
+    if (path.isEmpty() || path == QLatin1String(".") || leavesFolder || QDir::isAbsolutePath(path))
+        return {};
+    return path;
+}
+
+// Whether a link below the folder (the path's first folderSize characters) leads out of it.
+// The real paths are compared only when there is a link: most order files have none.
+bool leadsOutThroughALink(const QString &path, qsizetype folderSize)
+{
+    for (QString part = path; part.size() > folderSize; part.truncate(part.lastIndexOf(QLatin1Char('/')))) {
+        if (!QFileInfo(part).isSymLink())
+            continue;
+        const QString real = QFileInfo(path).canonicalFilePath();
+        const QString realFolder = QFileInfo(path.left(folderSize)).canonicalFilePath();
+        return !real.isEmpty() && (realFolder.isEmpty() || !real.startsWith(realFolder + QLatin1Char('/')));
+    }
+    return false;
+}
+
+Error outsideOrdersFolder(const QString &ordersDir, const QString &stored)
+{
+    return Error(QStringLiteral("Файл заказа \"%1\" находится вне папки заказов %2!")
+                     .arg(stored, QDir::toNativeSeparators(ordersDir)));
+}
+
 } // namespace
 
 QString EncodeOrderFile(const QString &ordersDir, const QString &fileName)
@@ -52,10 +96,14 @@ QString EncodeOrderFile(const QString &ordersDir, const QString &fileName)
 
 QString ResolveOrderFile(const QString &ordersDir, const QString &stored)
 {
-    // Stored names may use either separator, whatever system wrote them.
-    QString path = stored;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return matchCase(DecodeDirPath(QDir::toNativeSeparators(ordersDir), QDir::toNativeSeparators(path)));
+    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(NormalizeDir(ordersDir)));
+    const QString rest = pathBelow(folder, stored);
+    if (folder.isEmpty() || rest.isEmpty())
+        throw outsideOrdersFolder(ordersDir, stored);
+    const QString path = matchCase(folder + QLatin1Char('/') + rest);
+    if (leadsOutThroughALink(path, folder.size()))
+        throw outsideOrdersFolder(ordersDir, stored);
+    return path;
 }
 
 } // namespace zxf

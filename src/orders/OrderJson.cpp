@@ -1,8 +1,10 @@
 #include "OrderJson.h"
 
+#include "ContourLimits.h"
 #include "DocumentJson.h"
 #include "JsonWriter.h"
 #include "Order.h"
+#include "core/Error.h"
 #include "engine/Construction.h"
 
 namespace zxf {
@@ -293,6 +295,11 @@ void buildPosition(const QJsonValue &value, const QString &path, TzxfConstructio
     buildSash(f.value(S("Sash1")), f.pathOf(S("Sash1")), *p.Sash1);
     buildSash(f.value(S("Sash2")), f.pathOf(S("Sash2")), *p.Sash2);
     f.finish();
+    try {
+        CheckContourLimits(p);
+    } catch (const Error &e) {
+        JsonFields::fail(path, e.message());
+    }
 }
 
 } // namespace
@@ -360,6 +367,8 @@ void OrderJson::Build(const QByteArray &json, TzxfOrder &o)
     for (int i = 0; i < positions.size(); ++i)
         buildPosition(positions.at(i), QStringLiteral("Positions[%1]").arg(i), *o.AddPosition());
     f.finish();
+    TzxfOrder scratch;
+    DocumentJson::RequireReadable(o, scratch);
 }
 
 } // namespace zxf

@@ -26,11 +26,26 @@ const QString SelectColumns = QStringLiteral(
     "SELECT \"No\", \"RegDate\", \"Customer\", \"Object\", \"Address\", \"Phone\", \"Cost\", \"Currency\", "
     "\"OrderFile\", \"Note\" FROM \"OrderLst\"");
 
+int columnSize(const char *column)
+{
+    const FieldDef *field = OrderListTable().field(QString::fromLatin1(column));
+    return field && field->isText() ? field->size : -1;
+}
+
 // Text longer than its column is cut to the column's size, as the table always did.
 QString fit(const QString &text, const char *column)
 {
-    const FieldDef *field = OrderListTable().field(QString::fromLatin1(column));
-    return field && field->isText() ? text.left(field->size) : text;
+    const int size = columnSize(column);
+    return size < 0 ? text : text.left(size);
+}
+
+// The number and the file name identify a row: cut, two numbers would become one and a file
+// name another file's, so what does not fit is refused.
+void requireFits(const QString &text, const char *column, const QString &problem)
+{
+    const int size = columnSize(column);
+    if (size >= 0 && text.size() > size)
+        throw Error(problem.arg(text).arg(size));
 }
 
 QSqlQuery prepare(QSqlDatabase &db, const QString &sql)
@@ -135,6 +150,9 @@ OrderRegistryRow OrderRegistry::rowFromOrder(const TzxfOrder &order, const QStri
 
 void OrderRegistry::writeRow(const OrderRegistryRow &row, const QString &replacedNo)
 {
+    requireFits(row.No, "No", QStringLiteral("Номер заказа %1 длиннее %2 символов"));
+    requireFits(row.OrderFile, "OrderFile", QStringLiteral("Имя файла заказа %1 длиннее %2 символов"));
+    ResolveOrderFile(m_folders.OrdersDir, row.OrderFile);
     QSqlQuery q = prepare(
         m_db, replacedNo.isEmpty()
                   ? QStringLiteral("INSERT INTO \"OrderLst\" (\"No\", \"RegDate\", \"Customer\", \"Phone\", \"Object\", "
@@ -237,7 +255,13 @@ bool OrderRegistry::RefreshRow(const QString &orderNo)
     });
     if (row == rows.end())
         return false;
-    const QString fileName = ResolveFile(*row);
+    QString fileName;
+    try {
+        fileName = ResolveFile(*row);
+    } catch (const Error &e) {
+        ShowError(e.message());
+        return false;
+    }
     if (!QFileInfo::exists(fileName)) {
         ShowError(QStringLiteral("Невозможно найти файл заказа № %1!\r\nФайл: %2.")
                       .arg(row->No, QDir::toNativeSeparators(fileName)));
@@ -278,7 +302,7 @@ int OrderRegistry::ArchiveRows(const QStringList &orderNos)
 
 int OrderRegistry::removeRows(const QStringList &orderNos, Target target, bool moveFiles)
 {
-    QStringList files;
+    QStringList storedFiles;
     int deleted = 0;
     try {
         RegistryTransaction transaction(m_db);
@@ -288,7 +312,7 @@ int OrderRegistry::removeRows(const QStringList &orderNos, Target target, bool m
             execute(q);
             if (!q.next())
                 continue;
-            files << ResolveFile(readRow(q));
+            storedFiles << readRow(q).OrderFile;
             QSqlQuery del = prepare(m_db, QStringLiteral("DELETE FROM \"OrderLst\" WHERE \"No\" = :no"));
             del.bindValue(QStringLiteral(":no"), orderNo);
             execute(del);
@@ -302,7 +326,14 @@ int OrderRegistry::removeRows(const QStringList &orderNos, Target target, bool m
     if (!moveFiles)
         return deleted;
     const QString folder = target == Target::Recycled ? m_folders.RecycledDir : m_folders.ArchiveDir;
-    for (const QString &file : files) {
+    for (const QString &stored : storedFiles) {
+        QString file;
+        try {
+            file = ResolveOrderFile(m_folders.OrdersDir, stored);
+        } catch (const Error &e) {
+            ShowError(e.message());
+            continue;
+        }
         if (!QFileInfo::exists(file)) {
             ShowWarning((target == Target::Recycled
                              ? QStringLiteral("Заказ не был помещен в мусорку,\r\nт.к. не найден соответствующий ему файл:\r\n%1.")

@@ -44,7 +44,9 @@ public:
     // order had when it was read or last saved: a renumbered order edits its old row. Asks
     // first unless silent; false when cancelled or refused (no number, database error).
     bool RegisterOrder(const TzxfOrder &order, const QString &fileName, const QString &lastOrderNo, bool silent);
-    // Appends one row per file whose number is not registered yet; returns the count.
+    // Appends one row per file whose number is not registered yet; returns the count. A
+    // number or file name longer than its column, and a file outside the orders folder, are
+    // refused (RegisterOrder likewise).
     int RegisterFiles(const QStringList &fileNames);
     // Renews a row from its order file (not its number or file); false when refused.
     bool RefreshRow(const QString &orderNo);
@@ -60,7 +62,8 @@ public:
     int RowCount() const;
     // The first row, in the given order, whose column begins with text (case ignored); -1.
     int Find(Column column, const QString &text, SortOrder order = SortOrder::ByNumber) const;
-    // The file of a row as a path on this system.
+    // The file of a row as a path on this system; raises zxf::Error for a stored name that
+    // leads out of the orders folder.
     QString ResolveFile(const OrderRegistryRow &row) const;
     // "Заказов: %d"
     QString StatusText() const;

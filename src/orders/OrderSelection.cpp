@@ -73,6 +73,18 @@ private:
     bool m_loaded = false;
 };
 
+// The order file of an item, or empty, with the refusal shown, for a stored name that leads
+// out of the orders folder.
+QString itemFileOrRefusal(const TzxfOrderSelection &selection, const TzxfOrderSelectionItem &item)
+{
+    try {
+        return selection.ResolveItemFile(item);
+    } catch (const Error &e) {
+        ShowError(e.message());
+        return {};
+    }
+}
+
 } // namespace
 
 TzxfOrderSelection::TzxfOrderSelection() : OrderDocument(selectionKind()) {}
@@ -132,7 +144,10 @@ void TzxfOrderSelection::Refresh(bool copyChecked)
     MessageBoxVersionPolicy boxes;
     WorkingOrder working(m_policy ? *m_policy : boxes);
     for (const auto &item : m_items) {
-        const TzxfOrder &order = working.read(ResolveItemFile(*item));
+        const QString fileName = itemFileOrRefusal(*this, *item);
+        if (fileName.isEmpty())
+            continue;
+        const TzxfOrder &order = working.read(fileName);
         TzxfConstruction *position = working.loaded() ? order.FindPosition(item->PosNo) : nullptr;
         if (!position)
             continue;
@@ -156,8 +171,8 @@ QString TzxfOrderSelection::OrderNumbers() const
     WorkingOrder working(m_policy ? *m_policy : boxes);
     QStringList numbers;
     for (const auto &item : m_items) {
-        const QString fileName = ResolveItemFile(*item);
-        if (!working.isNew(fileName))
+        const QString fileName = itemFileOrRefusal(*this, *item);
+        if (fileName.isEmpty() || !working.isNew(fileName))
             continue;
         const TzxfOrder &order = working.read(fileName);
         if (working.loaded())
@@ -175,9 +190,10 @@ void TzxfOrderSelection::CollectMaterials(TzxfMatList *target, const CatalogSnap
     WorkingOrder working(m_policy ? *m_policy : boxes);
     MaterialMerger merger(*target);
     for (const auto &item : m_items) {
-        if (!item->Checked)
+        const QString fileName = item->Checked ? itemFileOrRefusal(*this, *item) : QString();
+        if (fileName.isEmpty())
             continue;
-        const TzxfOrder &order = working.read(ResolveItemFile(*item));
+        const TzxfOrder &order = working.read(fileName);
         if (const TzxfConstruction *position = working.loaded() ? order.FindPosition(item->PosNo) : nullptr)
             merger.addPosition(*position);
     }
@@ -190,8 +206,8 @@ void TzxfOrderSelection::CollectMaterials(TzxfMatList *target, const CatalogSnap
 
 std::shared_ptr<TzxfConstruction> TzxfOrderSelection::LoadItemPosition(const TzxfOrderSelectionItem &item) const
 {
-    const QString fileName = ResolveItemFile(item);
-    if (!QFileInfo::exists(fileName))
+    const QString fileName = itemFileOrRefusal(*this, item);
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return nullptr;
     auto order = std::make_shared<TzxfOrder>();
     MessageBoxVersionPolicy boxes;

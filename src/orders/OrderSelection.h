@@ -50,7 +50,9 @@ public:
     QString OrdersFolder() const;
     // Who answers the version questions of the order files read; message boxes when unset.
     void SetVersionPolicy(VersionPolicy *policy) { m_policy = policy; }
-    // The order file of an item as a path on this system.
+    // The order file of an item as a path on this system; raises zxf::Error for a stored
+    // name that leads out of the orders folder. The operations below show that refusal and
+    // pass over the item, as over a file that cannot be read.
     QString ResolveItemFile(const TzxfOrderSelectionItem &item) const;
 
     // Renews every item from its order file: numbers, count and name (and the check mark when

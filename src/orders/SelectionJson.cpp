@@ -76,6 +76,8 @@ void SelectionJson::Build(const QByteArray &json, TzxfOrderSelection &s)
         g.finish();
     }
     f.finish();
+    TzxfOrderSelection scratch;
+    DocumentJson::RequireReadable(s, scratch);
 }
 
 } // namespace zxf

@@ -163,6 +163,36 @@ TEST_F(InstallConfigTest, SecondRunDeletesTheFirstRunsTemporaryFolder)
     EXPECT_FALSE(store.readString(kConfigListKey, QStringLiteral("ZXFLastTempDir")).isEmpty());
 }
 
+// A numbered folder already in the parent, the user's own or another run's, is never taken
+// over, and only a folder this program made is ever deleted.
+TEST_F(InstallConfigTest, TemporaryFolderIsMadeAfreshAndOnlySuchAFolderIsDeleted)
+{
+    const QString parent = folder(QStringLiteral("tmp"));
+    const QString usersFile = parent + QStringLiteral("/5/keep.txt");
+    QDir().mkpath(parent + QStringLiteral("/5"));
+    QFile kept(usersFile);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+
+    const int draws[] = {5, 5, 6};
+    std::size_t drawn = 0;
+    const QString made = CreateRunTempDir(parent, [&] { return draws[drawn++]; });
+    EXPECT_EQ(made, parent + QStringLiteral("/6"));
+    EXPECT_EQ(drawn, 3u);
+
+    EXPECT_TRUE(DeleteTempFolder(parent + QStringLiteral("/5")));
+    EXPECT_TRUE(QFile::exists(usersFile));
+    EXPECT_TRUE(DeleteTempFolder(made));
+    EXPECT_FALSE(QFileInfo::exists(made));
+
+    // The folder of a start-up check is one this program made, so the next start deletes it.
+    addStandardConfig(QStringLiteral("Local"), parent);
+    ASSERT_TRUE(CheckConfiguration(PreselectedConfigChooser()));
+    EXPECT_TRUE(DeleteTempFolder(LastTempDir()));
+    EXPECT_FALSE(QFileInfo::exists(LastTempDir()));
+    EXPECT_TRUE(sink.boxes.isEmpty());
+}
+
 TEST_F(InstallConfigTest, SwitchesAreSubstringsOfAnyParameter)
 {
     struct Case { QStringList parameters; bool developer; bool presentation; };

@@ -125,6 +125,23 @@ TEST(MoneyTest, FromStringReadsDecimalsExactly)
         EXPECT_THROW(Money::fromString(QString::fromUtf8(text)), Error) << text;
 }
 
+// Every count written as text reads back as the same count, the most negative one included,
+// and a text one ten-thousandth beyond either end is refused.
+TEST(MoneyTest, TextOfEveryCountReadsBack)
+{
+    constexpr std::int64_t Lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t Highest = std::numeric_limits<std::int64_t>::max();
+    for (const std::int64_t raw : {Lowest, Lowest + 1, std::int64_t(-1), std::int64_t(0), std::int64_t(1), Highest - 1,
+                                   Highest}) {
+        const QString text = Money::fromRaw(raw).toString();
+        EXPECT_EQ(Money::fromString(text).raw(), raw) << text.toStdString();
+    }
+    EXPECT_EQ(Money::fromString(QStringLiteral("-922337203685477.58075")).raw(), Lowest); // tie to the even count
+    for (const char *beyond : {"-922337203685477.5809", "922337203685477.5808", "922337203685477.58075",
+                               "-922337203685478", "9223372036854775808"})
+        EXPECT_THROW(Money::fromString(QString::fromUtf8(beyond)), Error) << beyond;
+}
+
 TEST(MoneyTest, ToStringKeepsTheDecimalsAsked)
 {
     struct Case

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <thread>
@@ -156,6 +158,29 @@ TEST_F(UserStoreTest, ConcurrentWritersLoseNothing)
         ASSERT_EQ(store.valueNames(key).size(), kWrites) << prefix;
         EXPECT_EQ(store.readInteger(key, QStringLiteral("V%1").arg(kWrites - 1)), kWrites - 1);
     }
+}
+
+TEST(UserStoreDefaultPath, DefaultStoreIsTheOneWrittenTo)
+{
+    UserStore().writeString(kKey, QStringLiteral("Probe"), QStringLiteral("x"));
+    EXPECT_TRUE(QFile::exists(UserStore::defaultFilePath()));
+    EXPECT_EQ(UserStore(UserStore::defaultFilePath()).readString(kKey, QStringLiteral("Probe")), QStringLiteral("x"));
+}
+
+// A test binary started with ZXF_USER_STORE naming a store writes into a store of its own.
+TEST(UserStoreDefaultPath, TestsLeaveTheStoreTheEnvironmentNamesAlone)
+{
+    QTemporaryDir dir;
+    const QString outerStore = dir.filePath(QStringLiteral("store.json"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZXF_USER_STORE"), outerStore);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=UserStoreDefaultPath.DefaultStoreIsTheOneWrittenTo")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    EXPECT_FALSE(QFile::exists(outerStore));
 }
 
 TEST(UserStoreDefaultPath, EnvironmentVariableWins)

@@ -1,5 +1,6 @@
 // zorvex-cli order and selection commands on the fixture files: the JSON dump, the build
-// from JSON, byte-identical conversion of current files and the version refusals.
+// from JSON, byte-identical conversion of current files and the version refusals; the exit
+// codes of the registry commands.
 
 #include "LegacyOrderWriter.h"
 #include "OrderSamples.h"
@@ -143,6 +144,25 @@ TEST_F(OrderCliTest, BadInputGivesAMessageAndAnExitCode)
     EXPECT_TRUE(QString::fromUtf8(show.out).contains(QStringLiteral("Итого: ")));
 }
 
+// Errors quote outside input (a JSON key, a file name); its control characters reach the
+// terminal only as "\xNN".
+TEST_F(OrderCliTest, ErrorMessagesNeverEchoControlCharacters)
+{
+    QFile json(temp(QStringLiteral("keys.json")));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(R"({"[2J": 1})");
+    json.close();
+    const CliRun build = cli({QStringLiteral("order"), QStringLiteral("build"), json.fileName(), temp(QStringLiteral("x"))});
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_TRUE(build.err.contains(QStringLiteral("JSON \\x1B[2J: unknown field"))) << build.err.toStdString();
+
+    const CliRun show = cli({QStringLiteral("order"), QStringLiteral("show"), temp(QStringLiteral("a\x1B]0;x\x07.zfo370"))});
+    EXPECT_EQ(show.exitCode, 1);
+    EXPECT_TRUE(show.err.contains(QStringLiteral("a\\x1B]0;x\\x07.zfo370"))) << show.err.toStdString();
+    for (const CliRun &run : {build, show})
+        EXPECT_FALSE(run.err.contains(QChar(0x1B)) || run.err.contains(QChar(0x07)));
+}
+
 TEST_F(OrderCliTest, RecalcPricesIncludedPositionsAtTheCatalogPricesAndWritesBack)
 {
     const QString catalogDir = temp(QStringLiteral("catalog"));
@@ -181,6 +201,43 @@ TEST_F(OrderCliTest, RecalcPricesIncludedPositionsAtTheCatalogPricesAndWritesBac
         EXPECT_EQ(p.Cost, p.Sash1->MaterialCost() + p.Sash2->MaterialCost());
     }
     EXPECT_NE(after.TotalSum(), before.TotalSum());
+}
+
+// Each command exits with 1 when any file or row was left unprocessed, also where the
+// failure is only a question whether to go on or a warning.
+TEST_F(OrderCliTest, RegistryCommandsExitWithOneWhenAFileWasNotProcessed)
+{
+    const QString data = temp(QStringLiteral("data"));
+    const CliRun added = cli({QStringLiteral("config"), QStringLiteral("add"), QStringLiteral("Cli"), QStringLiteral("--catalog"),
+                              temp(QStringLiteral("catalog")), QStringLiteral("--data"), data, QStringLiteral("--reports"),
+                              temp(QStringLiteral("reports")), QStringLiteral("--temp"), temp(QStringLiteral("tmp")),
+                              QStringLiteral("--replace")});
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    const QString number(30, QLatin1Char('N'));
+    const auto writeOrder = [&](const QString &name, const QString &orderNo) {
+        QDir().mkpath(data + QStringLiteral("/Orders"));
+        TzxfOrder order;
+        order.OrderNo = orderNo;
+        order.WriteFile(data + QStringLiteral("/Orders/") + name);
+        return data + QStringLiteral("/Orders/") + name;
+    };
+    const auto registry = [](QStringList args) {
+        return cli(QStringList{QStringLiteral("registry")} + args + QStringList{QStringLiteral("--config"), QStringLiteral("Cli")});
+    };
+
+    const CliRun twoNumbers = registry({QStringLiteral("register"), writeOrder(QStringLiteral("a.zfo370"), number),
+                                        writeOrder(QStringLiteral("b.zfo370"), number + QLatin1Char('1'))});
+    EXPECT_EQ(twoNumbers.exitCode, 1);
+    EXPECT_TRUE(twoNumbers.err.contains(QStringLiteral("длиннее 30 символов"))) << twoNumbers.err.toStdString();
+    EXPECT_TRUE(twoNumbers.out.contains("Зарегистрировано заказов: 1"));
+
+    const QString gone = writeOrder(QStringLiteral("c.zfo370"), QStringLiteral("C"));
+    EXPECT_EQ(registry({QStringLiteral("register"), gone}).exitCode, 0);
+    QFile::remove(gone);
+    const CliRun deleted = registry({QStringLiteral("delete"), QStringLiteral("C"), QStringLiteral("--recycle"), QStringLiteral("yes")});
+    EXPECT_EQ(deleted.exitCode, 1);
+    EXPECT_TRUE(deleted.err.contains(QStringLiteral("Заказ не был помещен в мусорку"))) << deleted.err.toStdString();
+    EXPECT_EQ(registry({QStringLiteral("list")}).exitCode, 0);
 }
 
 TEST(OrderFixtures, DISABLED_WriteFixtures)

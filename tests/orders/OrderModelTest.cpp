@@ -321,6 +321,33 @@ TEST_F(CatalogFixture, RefreshRenewsItemsFromTheirFilesAndKeepsTheRest)
     EXPECT_EQ(selection.LoadItemPosition(*missing), nullptr);
 }
 
+// A selection file is outside input: an item naming a file outside the orders folder is
+// refused with a message and passed over, as a file that cannot be read.
+TEST_F(CatalogFixture, ItemsNamingAFileOutsideTheOrdersFolderAreRefused)
+{
+    TzxfOrder order;
+    order.OrderNo = QStringLiteral("77");
+    addPosition(order, QStringLiteral("1"), 0, 4, {{"A", 1}});
+    writeOrder(QStringLiteral("o.zfo370"), order);
+    ASSERT_TRUE(QFile::rename(QDir(ordersDir()).filePath(QStringLiteral("o.zfo370")), dir.filePath(QStringLiteral("o.zfo370"))));
+
+    TzxfOrderSelection selection;
+    selection.SetOrdersDir(ordersDir());
+    TzxfOrderSelectionItem *item = addItem(selection, QStringLiteral("%..\\o.zfo370"), QStringLiteral("old"),
+                                           QStringLiteral("1"));
+    selection.Refresh(false);
+    EXPECT_EQ(item->OrderNo, QStringLiteral("old"));
+    EXPECT_EQ(selection.OrderNumbers(), QString());
+    EXPECT_EQ(selection.LoadItemPosition(*item), nullptr);
+    TzxfMatList list;
+    selection.CollectMaterials(&list, *catalog, prices);
+    EXPECT_TRUE(list.empty());
+    ASSERT_EQ(sink.texts.size(), 4);
+    for (const QString &text : sink.texts)
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Файл заказа \"%..\\o.zfo370\" находится вне папки заказов")))
+            << text.toStdString();
+}
+
 TEST(SelectionModel, SortsUseTheirKeysInTurnAndFindIgnoresCase)
 {
     struct Row

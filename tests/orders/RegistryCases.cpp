@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -74,6 +75,15 @@ QStringList RegistryTest::numbers(OrderRegistry::SortOrder order)
     for (const OrderRegistryRow &row : registry().Rows(order))
         result << row.No;
     return result;
+}
+
+void RegistryTest::insertRow(const QString &orderNo, const QString &orderFile)
+{
+    QSqlQuery q(QSqlDatabase::database(Connection));
+    ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO \"OrderLst\" (\"No\", \"OrderFile\") VALUES (:no, :file)")));
+    q.bindValue(QStringLiteral(":no"), orderNo);
+    q.bindValue(QStringLiteral(":file"), orderFile);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
 }
 
 TEST_P(RegistryTest, RegisteringFilesRefusesKnownNumbersInAnyCaseAndFilesWithoutOne)
@@ -194,6 +204,77 @@ TEST_P(RegistryTest, ArchivingMovesTheFileWhateverTheSettingAndClearingKeepsFile
     EXPECT_TRUE(registry().Clear());
     EXPECT_EQ(registry().RowCount(), 0);
     EXPECT_TRUE(fileExists(other));
+}
+
+// Rows of a shared registry are outside input: a row naming a file outside the orders folder,
+// or a file that is no order, never moves that file.
+TEST_P(RegistryTest, DeleteAndArchiveMoveOnlyOrderFilesInsideTheOrdersFolder)
+{
+    const QString inside = writeOrder(QStringLiteral("in.zfo370"), QStringLiteral("IN"));
+    ASSERT_EQ(registry().RegisterFiles({inside}), 1);
+    const QString outside = folder(QStringLiteral("outside.zfo370"));
+    ASSERT_TRUE(QFile::rename(writeOrder(QStringLiteral("out.zfo370"), QStringLiteral("OUT")), outside));
+    const QString notAnOrder = folder(QStringLiteral("Orders/notes.zfo370"));
+    QFile notes(notAnOrder);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not an order");
+    notes.close();
+
+    for (const bool archive : {false, true}) {
+        insertRow(QStringLiteral("ESC"), QStringLiteral("%..\\outside.zfo370"));
+        insertRow(QStringLiteral("ABS"), outside);
+        insertRow(QStringLiteral("TXT"), QStringLiteral("%notes.zfo370"));
+        const QStringList rows{QStringLiteral("ESC"), QStringLiteral("ABS"), QStringLiteral("TXT")};
+        sink.clear();
+        EXPECT_EQ(archive ? registry().ArchiveRows(rows) : registry().DeleteRows(rows, true), 3);
+        EXPECT_TRUE(fileExists(outside));
+        EXPECT_TRUE(fileExists(notAnOrder));
+        const QStringList texts = sink.texts();
+        ASSERT_EQ(texts.size(), 3) << texts.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(texts.at(0).startsWith(QStringLiteral("Файл заказа \"%..\\outside.zfo370\" находится вне папки заказов")));
+        EXPECT_TRUE(texts.at(1).startsWith(QStringLiteral("Файл заказа \"%1\" находится вне папки заказов").arg(outside)));
+        EXPECT_EQ(texts.at(2), QStringLiteral("Файл %1 не является файлом заказа и не был перенесен!").arg(notAnOrder));
+    }
+    EXPECT_EQ(numbers(), QStringList{QStringLiteral("IN")});
+
+    insertRow(QStringLiteral("ESC"), QStringLiteral("%..\\outside.zfo370"));
+    sink.clear();
+    EXPECT_FALSE(registry().RefreshRow(QStringLiteral("ESC")));
+    EXPECT_EQ(sink.texts().size(), 1);
+
+    // A file outside the orders folder is not registered either: its row could not be used.
+    sink.clear();
+    EXPECT_EQ(registry().RegisterFiles({outside}), 0);
+    ASSERT_EQ(sink.texts().size(), 1);
+    EXPECT_TRUE(sink.texts().at(0).startsWith(QStringLiteral("Ошибка добавления заказа в реестр!\r\n(Файл заказа")));
+}
+
+// Cut to its column, a number would become another order's and a file name another file's.
+TEST_P(RegistryTest, NumbersAndFileNamesLongerThanTheirColumnsAreRefused)
+{
+    const QString number(30, QLatin1Char('N'));
+    const QString fits = writeOrder(QStringLiteral("a.zfo370"), number);
+    const QString longNumber = writeOrder(QStringLiteral("b.zfo370"), number + QLatin1Char('1'));
+    const QString deepName = QString(100, QLatin1Char('d')) + QLatin1Char('/') + QString(100, QLatin1Char('e'))
+                             + QLatin1Char('/') + QString(60, QLatin1Char('f')) + QStringLiteral(".zfo370");
+    const QString longName = writeOrder(deepName, QStringLiteral("F"));
+
+    EXPECT_EQ(registry().RegisterFiles({fits, longNumber, longName}), 1);
+    const QStringList texts = sink.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texts.at(0).contains(QStringLiteral("Номер заказа %1 длиннее 30 символов").arg(number + QLatin1Char('1'))))
+        << texts.at(0).toStdString();
+    EXPECT_TRUE(texts.at(1).contains(QStringLiteral("Имя файла заказа %") + deepName + QStringLiteral(" длиннее 255 символов")))
+        << texts.at(1).toStdString();
+    EXPECT_EQ(numbers(), QStringList{number});
+
+    TzxfOrder order;
+    FixedVersionPolicy policy(true);
+    ASSERT_TRUE(order.ReadFile(longNumber, policy).ok());
+    sink.clear();
+    EXPECT_FALSE(registry().RegisterOrder(order, longNumber, number, true)); // renumbered from the one that fits
+    EXPECT_EQ(sink.texts().size(), 1);
+    EXPECT_EQ(numbers(), QStringList{number});
 }
 
 TEST_P(RegistryTest, SortOrdersAndFind)

@@ -76,6 +76,8 @@ protected:
     QString folder(const QString &name) const { return m_dir.filePath(name); }
     OrderRegistry &registry() { return *m_registry; }
     QStringList numbers(OrderRegistry::SortOrder order = OrderRegistry::SortOrder::ByNumber);
+    // A row as another program (or a hand) could have written it.
+    void insertRow(const QString &orderNo, const QString &orderFile);
 
     RegistryDatabase::Location location;
     ThreadSafeSink sink;

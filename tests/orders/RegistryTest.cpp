@@ -7,6 +7,7 @@
 #include "core/Error.h"
 #include "core/UserStore.h"
 #include "orders/OrderFileMover.h"
+#include "orders/OrderFilePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,56 @@ TEST(RegistryLocation, FollowsTheConfigurationValue)
     EXPECT_EQ(RegistryDatabase::ForCurrentConfig().describe(), QStringLiteral("postgresql://clerk@srv:5432/zorvex"));
     store.deleteKey(key);
     SetInstallConfig({});
+}
+
+// Stored order file names are outside input: whatever they say, they lead to a file inside the
+// orders folder or are refused.
+TEST(OrderFilePath, StoredNamesResolveInsideTheOrdersFolderOrAreRefused)
+{
+    QTemporaryDir dir;
+    const QString orders = dir.filePath(QStringLiteral("Orders"));
+    const QString outside = dir.filePath(QStringLiteral("outside.zfo370"));
+    QDir().mkpath(orders + QStringLiteral("/sub"));
+    for (const QString &file : {orders + QStringLiteral("/a.zfo370"), outside}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(outside, orders + QStringLiteral("/link.zfo370")));
+    ASSERT_TRUE(QFile::link(dir.path(), orders + QStringLiteral("/up")));
+
+    struct Case
+    {
+        QString stored;
+        QString resolved; // empty: refused
+    };
+    const QString a = orders + QStringLiteral("/a.zfo370");
+    const Case cases[] = {
+        {QStringLiteral("%a.zfo370"), a},
+        {QStringLiteral("%\\A.ZFO370"), a},
+        {QStringLiteral("%sub\\..\\a.zfo370"), a},
+        {orders + QStringLiteral("/a.zfo370"), a},
+        {orders.toUpper() + QStringLiteral("\\A.ZFO370"), a},
+        {QStringLiteral("%/etc/passwd"), orders + QStringLiteral("/etc/passwd")},
+        {QStringLiteral("%..\\outside.zfo370"), {}},
+        {QStringLiteral("%../../../somewhere/file"), {}},
+        {QStringLiteral("%sub/../../outside.zfo370"), {}},
+        {outside, {}},
+        {orders + QStringLiteral("/../outside.zfo370"), {}},
+        {orders + QStringLiteral("x/a.zfo370"), {}},
+        {QStringLiteral("%link.zfo370"), {}},
+        {QStringLiteral("%up/outside.zfo370"), {}},
+        {QStringLiteral("%"), {}},
+        {QString(), {}},
+    };
+    for (const Case &c : cases) {
+        try {
+            EXPECT_EQ(ResolveOrderFile(orders, c.stored), c.resolved) << c.stored.toStdString();
+        } catch (const Error &e) {
+            EXPECT_TRUE(c.resolved.isEmpty()) << c.stored.toStdString();
+            EXPECT_EQ(e.message(), QStringLiteral("Файл заказа \"%1\" находится вне папки заказов %2!").arg(c.stored, orders));
+        }
+    }
+    EXPECT_THROW(ResolveOrderFile(QString(), QStringLiteral("%a.zfo370")), Error);
 }
 
 TEST(OrderFileMover, NamesTheFileAfterTheOrderWithSafeCharacters)
