@@ -7,6 +7,7 @@
 #include "ui/shell/StartupSequence.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -132,6 +133,28 @@ TEST_F(StartupTest, ReachesTheMainWindowAndWritesTheSettingsBackAtTheEnd)
     EXPECT_EQ(sequence.state(), StartupSequence::State::Finished);
     EXPECT_TRUE(IniFile(demo.iniFile()).ReadString(QStringLiteral("Firm"), QStringLiteral("Director"))
                     == QStringLiteral("Петров П. П."));
+}
+
+TEST_F(StartupTest, TheNextRunDeletesThisRunsTemporaryFolderOnly)
+{
+    const QString userFolder = QDir(demo.root()).filePath(QStringLiteral("temp/12345"));
+    ASSERT_TRUE(QDir().mkpath(userFolder)); // numbered like a temporary folder, but not one
+    QString first;
+    for (int run = 0; run < 2; ++run) {
+        ConfigModuleStart();
+        StartupSequence sequence(options());
+        ASSERT_TRUE(sequence.start());
+        if (run == 0) {
+            first = TempDir();
+            EXPECT_TRUE(QFileInfo(first).isDir());
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(first)) << "the previous run's folder is gone";
+            EXPECT_TRUE(QFileInfo(TempDir()).isDir());
+        }
+        sequence.finish();
+        ConfigModuleEnd();
+    }
+    EXPECT_TRUE(QFileInfo(userFolder).isDir()) << "a folder this program did not make stays";
 }
 
 TEST_F(StartupTest, UnreachableServiceCostsTheStartAndTheEndNothing)

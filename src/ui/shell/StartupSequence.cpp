@@ -5,7 +5,6 @@
 #include "config/Setup.h"
 #include "core/Error.h"
 #include "core/Messages.h"
-#include "core/ProcessUtils.h"
 #include "notifyclient/NotifyUtilsAPI.h"
 #include "notifyclient/SessionRequest.h"
 #include "orders/RegistryDatabase.h"
@@ -16,7 +15,6 @@
 #include "ui/shell/SplashForm.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 namespace zxf {
 
@@ -42,9 +40,10 @@ StartupSequence::~StartupSequence()
 bool StartupSequence::start()
 {
     try {
-        // 1. The previous run's temporary folder goes, silently; a failure is shown by the delete.
-        if (!LastTempDir().isEmpty() && QFileInfo(LastTempDir()).isDir())
-            DeleteFolder(LastTempDir());
+        // 1. The previous run's temporary folder goes, silently, when this program made it;
+        // a failure is shown by the delete.
+        if (!LastTempDir().isEmpty())
+            DeleteTempFolder(LastTempDir());
 
         // 2. The configuration; the check has told the user why when it fails.
         if (!CheckConfiguration(m_options.chooser))
