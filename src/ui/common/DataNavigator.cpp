@@ -52,8 +52,13 @@ void CommitOpenEditor(QAbstractItemView *view)
 {
     QWidget *editor = QApplication::focusWidget();
     // A widget inside the viewport with the focus is the open cell editor.
-    if (editor && editor != view->viewport() && view->viewport()->isAncestorOf(editor))
+    if (editor && editor != view->viewport() && view->viewport()->isAncestorOf(editor)) {
         QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
+        // Closed at once: a post reads the table again, and an editor left open would then
+        // hand its text to a row that is no longer there when it loses the focus.
+        QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
 }
 
 TDataNavigator::TDataNavigator(QWidget *parent) : QWidget(parent)
