@@ -197,6 +197,30 @@ TEST_F(CatalogWindowsTest, CatalogGridShowsTheColumnsAndTheComboStoresTheCurrenc
     EXPECT_EQ(TakeBoxTexts(), QStringList());
 }
 
+TEST_F(CatalogWindowsTest, FixedColumnIsEditedInPlaceAndPosted)
+{
+    TCatalogDlg dialog;
+    CatalogTable *catalog = DM()->T_Catalog;
+    const QString firstArticle = catalog->index(0, catalog->columnOf(QStringLiteral("ID"))).data().toString();
+    bool fixedPartStepsAside = false;
+    bool fixedPartBack = false;
+    WhenModalOpens([&](QDialog *d) {
+        auto *fixedPart = d->findChild<QTableView *>(QStringLiteral("FixedPart"));
+        ASSERT_NE(fixedPart, nullptr);
+        EXPECT_TRUE(fixedPart->isVisible());
+        typeIntoCell(d, 0, QStringLiteral("Article"), QStringLiteral("ZZ-1"));
+        fixedPartStepsAside = !fixedPart->isVisible();
+        QTest::mouseClick(d->findChild<QToolButton *>(QStringLiteral("PostBut")), Qt::LeftButton);
+        fixedPartBack = fixedPart->isVisible();
+        d->accept();
+    });
+    dialog.exec();
+    EXPECT_TRUE(fixedPartStepsAside);
+    EXPECT_TRUE(fixedPartBack);
+    EXPECT_EQ(storedValue(QStringLiteral("SELECT \"Article\" FROM \"Catalog\" WHERE \"ID\" = '%1'").arg(firstArticle)).toString(),
+              QStringLiteral("ZZ-1"));
+}
+
 TEST_F(CatalogWindowsTest, CatalogPrintSavesAPdfWithTheTitlesAndArticles)
 {
     QTemporaryDir dir;
@@ -216,7 +240,6 @@ TEST_F(CatalogWindowsTest, CatalogPrintSavesAPdfWithTheTitlesAndArticles)
     dialog.exec();
     SetFileDialogRunner({});
     ASSERT_TRUE(QFileInfo(pdf).size() > 0);
-    QFile::copy(pdf, QStringLiteral("/tmp/gcat/catalog.pdf"));
     EXPECT_EQ(TakeBoxTexts(), QStringList());
 
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));

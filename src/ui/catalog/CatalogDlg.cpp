@@ -77,19 +77,16 @@ void TCatalogDlg::setupGrid()
     TDM *dm = DM();
     if (!dm)
         return;
-    QTableView *grid = m_ui->Grid;
+    TFixedColumnsGrid *grid = m_ui->Grid;
     grid->setModel(dm->T_Catalog);
     const QList<int> shown = ApplyGridColumns(grid, kColumns);
-    auto *header = static_cast<TitledHeaderView *>(grid->horizontalHeader());
-    for (int column : shown) // a title is never cut off by a narrow column
-        header->resizeSection(column, std::max(header->sectionSize(column),
-                                               header->fontMetrics().horizontalAdvance(header->title(column)) + 12));
     grid->setItemDelegateForColumn(dm->T_Catalog->columnOf(QStringLiteral("Price")),
                                    new NumberColumnDelegate(TNumEdit::nsFloat, 12, 4, 2, -1, grid));
     grid->setItemDelegateForColumn(dm->T_Catalog->columnOf(QStringLiteral("Virtual")),
                                    new NumberColumnDelegate(TNumEdit::nsInteger, 5, 0, 0, -1, grid));
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->setFixedColumns(2);
     if (dm->T_Catalog->rowCount() > 0)
         grid->setCurrentIndex(dm->T_Catalog->index(0, shown.value(0, 0)));
 

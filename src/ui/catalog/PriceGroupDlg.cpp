@@ -52,7 +52,8 @@ void TPriceGroupDlg::setupGrid()
     ApplyGridColumns(grid, {{QStringLiteral("GroupID"), 10, QStringLiteral("Код группы")},
                             {QStringLiteral("Name"), 28, QStringLiteral("Наименование")},
                             {QStringLiteral("Reduce_1"), 10, QStringLiteral("Скидка, %")}});
-    grid->horizontalHeader()->setStretchLastSection(true);
+    // The name takes what the fixed window leaves beside the code and the reduction.
+    grid->horizontalHeader()->setSectionResizeMode(table->columnOf(QStringLiteral("Name")), QHeaderView::Stretch);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->setItemDelegateForColumn(table->columnOf(QStringLiteral("GroupID")),

@@ -72,6 +72,14 @@ int headerColumn(const QAbstractItemModel *model, const QString &field, int role
 
 const CatalogTable *underlyingTable(const QAbstractItemModel *model) { return TableBehind(model); }
 
+// A title is never cut off by a narrow column, also when the header shows it in bold.
+int titleWidth(const QHeaderView *header, const QString &title)
+{
+    QFont bold = header->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+}
+
 } // namespace
 
 CatalogTable *TableBehind(const QAbstractItemModel *model)
@@ -176,7 +184,7 @@ QList<int> ApplyGridColumns(QTableView *view, const QList<GridColumn> &columns)
             continue;
         header->moveSection(header->visualIndex(logical), static_cast<int>(shown.size()));
         header->setTitle(logical, column.title);
-        header->resizeSection(logical, CharsToPixels(view, column.width));
+        header->resizeSection(logical, std::max(CharsToPixels(view, column.width), titleWidth(header, column.title)));
         shown << logical;
     }
     const int count = model ? model->columnCount() : 0;
