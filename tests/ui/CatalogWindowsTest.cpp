@@ -249,7 +249,7 @@ TEST_F(CatalogWindowsTest, CatalogPrintSavesAPdfWithTheTitlesAndArticles)
     process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(process.waitForFinished(30000));
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
-    for (const char *expected : {"Артикул производителя #1", "Ценовая группа", "Ед.изм.", "AX-GT-0600-15", "11,20"})
+    for (const char *expected : {"Артикул", "производителя #1", "производителя #3", "Ед.изм.", "AX-GT-0600-15", "11,20"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 

@@ -84,8 +84,6 @@ void TCatalogDlg::setupGrid()
                                    new NumberColumnDelegate(TNumEdit::nsFloat, 12, 4, 2, -1, grid));
     grid->setItemDelegateForColumn(dm->T_Catalog->columnOf(QStringLiteral("Virtual")),
                                    new NumberColumnDelegate(TNumEdit::nsInteger, 5, 0, 0, -1, grid));
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->setFixedColumns(2);
     if (dm->T_Catalog->rowCount() > 0)
         grid->setCurrentIndex(dm->T_Catalog->index(0, shown.value(0, 0)));

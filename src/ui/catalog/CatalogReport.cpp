@@ -63,7 +63,8 @@ QHash<QString, QString> readLookup(const QSqlDatabase &db, const QString &table,
 class PageLayout
 {
 public:
-    // Each column is as wide as its characters or its bold title, whichever is wider.
+    // Each column is as wide as its characters or its bold title on at most two lines,
+    // whichever is wider.
     PageLayout(QPainter &painter, const QFont &normal, const QFont &bold, const QRect &area) : m_area(area)
     {
         painter.setFont(bold);
@@ -75,13 +76,23 @@ public:
         const int charWidth = metrics.horizontalAdvance(QLatin1Char('X')); // codes are mostly capitals and digits
         std::array<int, kColumnCount> widths{};
         for (int i = 0; i < kColumnCount; ++i)
-            widths[i] = std::max(kWidths[i] * charWidth, titleMetrics.horizontalAdvance(CatalogReport::titles().at(i)))
+            widths[i] = std::max(kWidths[i] * charWidth, twoLineWidth(titleMetrics, CatalogReport::titles().at(i)))
                 + 3 * m_padding;
         const int others = std::accumulate(widths.begin(), widths.end(), 0) - widths[kNameColumn];
         widths[kNameColumn] = std::max(area.width() - others, widths[kNameColumn]);
         m_edges[0] = area.left();
         for (int i = 0; i < kColumnCount; ++i)
             m_edges[i + 1] = m_edges[i] + widths[i];
+    }
+
+    // The narrowest width that holds the text on at most two lines broken at a blank.
+    static int twoLineWidth(const QFontMetrics &metrics, const QString &text)
+    {
+        int narrowest = metrics.horizontalAdvance(text);
+        for (qsizetype blank = text.indexOf(QLatin1Char(' ')); blank >= 0; blank = text.indexOf(QLatin1Char(' '), blank + 1))
+            narrowest = std::min(narrowest, std::max(metrics.horizontalAdvance(text.left(blank)),
+                                                     metrics.horizontalAdvance(text.mid(blank + 1))));
+        return narrowest;
     }
 
     int lineHeight() const { return m_lineHeight; }
@@ -105,10 +116,11 @@ int drawHeader(QPainter &painter, const PageLayout &layout, const QFont &bold, c
     const int top = layout.area().top();
     const QStringList &titles = CatalogReport::titles();
     for (int c = 0; c < kColumnCount; ++c) {
-        const QRect cell = layout.cell(c, top);
-        painter.drawText(cell, Qt::AlignCenter, painter.fontMetrics().elidedText(titles.at(c), Qt::ElideRight, cell.width()));
+        QRect cell = layout.cell(c, top);
+        cell.setHeight(2 * layout.lineHeight());
+        painter.drawText(cell, Qt::AlignCenter | Qt::TextWordWrap, titles.at(c));
     }
-    const int bottom = top + layout.lineHeight();
+    const int bottom = top + 2 * layout.lineHeight();
     painter.drawLine(layout.area().left(), bottom, layout.area().right(), bottom);
     painter.setFont(normal);
     return bottom + layout.lineHeight() / 4;
@@ -168,6 +180,7 @@ int CatalogReport::print(QPrinter &printer, const Progress &progress) const
     int pages = 1;
     int rows = 0;
     int top = drawHeader(painter, layout, bold, normal);
+    const QFontMetrics metrics = painter.fontMetrics();
     std::array<QString, kColumnCount> texts;
     while (q.next()) {
         if (top + layout.lineHeight() > layout.area().bottom()) {
@@ -180,10 +193,18 @@ int CatalogReport::print(QPrinter &printer, const Progress &progress) const
         texts[kPriceColumn] = FormatNumber(q.value(kPriceColumn).toDouble(), 2);
         texts[kCurrencyColumn] = currencies.value(texts[kCurrencyColumn]);
         texts[kPriceGroupColumn] = groups.value(texts[kPriceGroupColumn]);
+        const int baseline = top + (layout.lineHeight() + metrics.ascent() - metrics.descent()) / 2;
         for (int c = 0; c < kColumnCount; ++c) {
+            if (texts[c].isEmpty())
+                continue;
+            // Drawn at a point: far quicker than laying the text out in a rectangle.
             const QRect cell = layout.cell(c, top);
-            const Qt::Alignment align = (c == kPriceColumn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-            painter.drawText(cell, align, painter.fontMetrics().elidedText(texts[c], Qt::ElideRight, cell.width()));
+            int width = metrics.horizontalAdvance(texts[c]);
+            if (width > cell.width()) {
+                texts[c] = metrics.elidedText(texts[c], Qt::ElideRight, cell.width());
+                width = metrics.horizontalAdvance(texts[c]);
+            }
+            painter.drawText(QPoint(c == kPriceColumn ? cell.right() - width : cell.left(), baseline), texts[c]);
         }
         top += layout.lineHeight();
         if (++rows % kProgressStep == 0 && progress && !progress(rows))

@@ -36,7 +36,6 @@ TCurrencyDlg::TCurrencyDlg(QWidget *parent)
                             {QStringLiteral("Value"), 15, QStringLiteral("Курс")}});
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->setItemDelegateForColumn(dm->T_Currency->columnOf(QStringLiteral("Name")), new ReadOnlyColumnDelegate(grid));
     const int value = dm->T_Currency->columnOf(QStringLiteral("Value"));
     grid->setItemDelegateForColumn(value, new NumberColumnDelegate(TNumEdit::nsFloat, 8, kRateScale, kRateScale,

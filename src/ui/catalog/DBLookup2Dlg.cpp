@@ -108,7 +108,6 @@ void TDBLookup2Dlg::bind(QAbstractItemModel *model, const QStringList &columns)
     }
     ApplyGridColumns(grid, shown);
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(current.row()); });
     if (model->rowCount() > 0)

@@ -54,8 +54,6 @@ void TPriceGroupDlg::setupGrid()
                             {QStringLiteral("Reduce_1"), 10, QStringLiteral("Скидка, %")}});
     // The name takes what the fixed window leaves beside the code and the reduction.
     grid->horizontalHeader()->setSectionResizeMode(table->columnOf(QStringLiteral("Name")), QHeaderView::Stretch);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->setItemDelegateForColumn(table->columnOf(QStringLiteral("GroupID")),
                                    new NumberColumnDelegate(TNumEdit::nsInteger, 5, 0, 0, -1, grid));
     grid->setItemDelegateForColumn(table->columnOf(QStringLiteral("Reduce_1")),

@@ -190,6 +190,8 @@ QList<int> ApplyGridColumns(QTableView *view, const QList<GridColumn> &columns)
     const int count = model ? model->columnCount() : 0;
     for (int c = 0; c < count; ++c)
         header->setSectionHidden(c, !shown.contains(c));
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6); // one line of text a row
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     return shown;
 }
 

@@ -67,7 +67,7 @@ private:
 };
 
 // Shows exactly the given columns of the view's model, in the given order, with their widths
-// (never narrower than the title) and titles (centred). A field the model lacks is left out. Returns the model columns in
+// (never narrower than the title) and titles (centred), in rows one line of text high. A field the model lacks is left out. Returns the model columns in
 // display order.
 QList<int> ApplyGridColumns(QTableView *view, const QList<GridColumn> &columns);
 
