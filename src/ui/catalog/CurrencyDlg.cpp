@@ -7,7 +7,9 @@
 #include "ui/common/GridColumns.h"
 #include "ui/common/GridDelegates.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSqlError>
 
 namespace zxf {
@@ -24,6 +26,8 @@ TCurrencyDlg::TCurrencyDlg(QWidget *parent)
 {
     m_ui->setupUi(this);
     setFixedSize(219, 240);
+    if (const QScreen *screen = QApplication::primaryScreen()) // centred on the screen, not on the caller
+        move(screen->availableGeometry().center() - rect().center());
     connect(m_ui->OKBut, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->CancelBut, &QPushButton::clicked, this, &QDialog::reject);
 

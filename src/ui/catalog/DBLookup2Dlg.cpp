@@ -21,9 +21,7 @@ namespace {
 // Reads the table again as it is stored; a pending edit is posted first, as a refresh does.
 void refresh(QAbstractItemModel *model)
 {
-    CatalogTable *table = qobject_cast<CatalogTable *>(model);
-    if (!table)
-        table = TableBehind(model);
+    CatalogTable *table = TableBehind(model);
     if (!table || !table->isActive())
         return;
     if (table->isDirty() && !table->submitAll())
