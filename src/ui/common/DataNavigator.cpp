@@ -48,12 +48,42 @@ const TDataNavigator::Button kHintOrder[] = {
 
 } // namespace
 
+namespace {
+
+// The open cell editor: the focused widget inside the viewport of the view or of a view within
+// it (the fixed columns of a grid), with the view that owns it.
+QWidget *openEditor(QAbstractItemView *view, QAbstractItemView *&owner)
+{
+    owner = nullptr;
+    QWidget *editor = view ? QApplication::focusWidget() : nullptr;
+    for (QWidget *w = editor ? editor->parentWidget() : nullptr; w && !owner; w = w->parentWidget())
+        if (auto *candidate = qobject_cast<QAbstractItemView *>(w); candidate && candidate->viewport()->isAncestorOf(editor))
+            owner = candidate;
+    if (!owner || (owner != view && !view->isAncestorOf(owner)))
+        return nullptr;
+    return editor;
+}
+
+void closeOpenEditor(QAbstractItemView *view, bool commit)
+{
+    QAbstractItemView *owner = nullptr;
+    QWidget *editor = openEditor(view, owner);
+    if (!editor)
+        return;
+    if (commit)
+        QMetaObject::invokeMethod(owner, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
+    // Closed at once: a post reads the table again, and an editor left open would then hand
+    // its text to a row that is no longer there when it loses the focus.
+    QMetaObject::invokeMethod(owner, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint,
+                                    commit ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache));
+}
+
+} // namespace
+
 void CommitOpenEditor(QAbstractItemView *view)
 {
-    QWidget *editor = QApplication::focusWidget();
-    // A widget inside the viewport with the focus is the open cell editor.
-    if (editor && editor != view->viewport() && view->viewport()->isAncestorOf(editor))
-        QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
+    closeOpenEditor(view, true);
 }
 
 TDataNavigator::TDataNavigator(QWidget *parent) : QWidget(parent)
@@ -90,6 +120,8 @@ TDataNavigator::TDataNavigator(QWidget *parent) : QWidget(parent)
             }
         });
     }
+    // An editor opening or closing changes what Post and Cancel can do.
+    connect(qApp, &QApplication::focusChanged, this, [this] { updateButtons(); });
     updateButtons();
 }
 
@@ -202,6 +234,8 @@ bool TDataNavigator::post()
 
 void TDataNavigator::cancel()
 {
+    if (m_view)
+        closeOpenEditor(m_view, false);
     if (QSqlTableModel *model = table())
         model->revertAll();
     updateButtons();
@@ -263,7 +297,8 @@ void TDataNavigator::updateButtons()
     const int rows = model ? model->rowCount() : 0;
     const int row = currentRow();
     const bool more = model && model->canFetchMore(QModelIndex());
-    const bool dirty = table() && table()->isDirty();
+    QAbstractItemView *owner = nullptr;
+    const bool dirty = table() && (table()->isDirty() || openEditor(m_view, owner)); // typing counts as a change
     m_buttons.at(First)->setEnabled(rows > 0 && row > 0);
     m_buttons.at(PriorPage)->setEnabled(rows > 0 && row > 0);
     m_buttons.at(Prior)->setEnabled(rows > 0 && row > 0);

@@ -11,7 +11,8 @@ class QToolButton;
 
 namespace zxf {
 
-// Hands the text of a grid's open cell editor to the model (before a post or a close).
+// Hands the text of a grid's open cell editor to the model and closes the editor (before a
+// post or a close).
 void CommitOpenEditor(QAbstractItemView *view);
 
 // The data navigator of the grids: moves through the rows of the view it is bound to, starts
