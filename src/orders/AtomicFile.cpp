@@ -1,9 +1,10 @@
 #include "AtomicFile.h"
 
 #include "core/Error.h"
+#include "core/MappedFile.h"
+#include "core/SpecStream.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSaveFile>
 
 namespace zxf {
@@ -21,34 +22,22 @@ QString describe(const QString &fileName, const QString &reason)
     return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
-// Writes every byte or raises with the device's reason.
-void writeAllTo(QIODevice &device, const QByteArray &data, const QString &fileName)
-{
-    qint64 done = 0;
-    while (done < data.size()) {
-        const qint64 written = device.write(data.constData() + done, data.size() - done);
-        if (written <= 0)
-            throw Error(describe(fileName, device.errorString()));
-        done += written;
-    }
-}
-
 } // namespace
 
 QByteArray AtomicFile::readAll(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(describe(fileName, file.errorString()));
-    if (file.size() > MaxFileSize)
-        throw Error(describe(fileName, QStringLiteral("файл слишком велик (%1 байт)").arg(file.size())));
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(describe(fileName, file.errorString()));
+    const MappedFile file(fileName, MaxFileSize);
+    QByteArray data = file.bytes().toByteArray();
+    file.requireUnchanged();
     return data;
 }
 
 void AtomicFile::write(const QString &fileName, const QByteArray &data)
+{
+    write(fileName, [&data](QIODevice &device) { SpecStream::writeAll(device, data); });
+}
+
+void AtomicFile::write(const QString &fileName, const ContentWriter &writeContent)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
@@ -57,11 +46,14 @@ void AtomicFile::write(const QString &fileName, const QByteArray &data)
         if (deviceWrapper()) {
             std::unique_ptr<QIODevice> device = deviceWrapper()(file);
             if (!device->isOpen() && !device->open(QIODevice::WriteOnly))
-                throw Error(describe(fileName, device->errorString()));
-            writeAllTo(*device, data, fileName);
+                throw Error(device->errorString());
+            writeContent(*device);
         } else {
-            writeAllTo(file, data, fileName);
+            writeContent(file);
         }
+    } catch (const Error &e) {
+        file.cancelWriting();
+        throw Error(describe(fileName, e.message()));
     } catch (...) {
         file.cancelWriting();
         throw;

@@ -116,8 +116,10 @@ TEST_F(OrderFileTest, OrderReadsBackEqualAndWritesTheSameBytes)
     EXPECT_EQ(copy.SaveToBytes(), bytes);
 }
 
-// A large order is composed in a buffer sized from an estimate and grown where the estimate
-// falls short: the file is the stream all the same, and a failed write keeps the old file.
+// A large order is composed in memory in a buffer sized from an estimate and grown where the
+// estimate falls short, and saved through the write buffer many times over: either way the
+// file is the stream, and a save failing after several buffers keeps the old file and leaves
+// nothing beside it.
 TEST_F(OrderFileTest, LargeOrderWritesItsStreamAndAFailedWriteKeepsTheFile)
 {
     TzxfOrder order;
@@ -134,6 +136,7 @@ TEST_F(OrderFileTest, LargeOrderWritesItsStreamAndAFailedWriteKeepsTheFile)
     FillOrder(other, 3000);
     EXPECT_THROW(other.WriteFile(name), Error);
     EXPECT_EQ(readBytes(QStringLiteral("large.zfo370")), sequential.data());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("large.zfo370")});
 }
 
 TEST_F(OrderFileTest, EmptyOrderEndsWithEmptyNoteAndZeroPositions)
