@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 using namespace zxf;
@@ -158,17 +159,25 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Reads the whole file into a new buffer of its size, as plainly as a file can be had in memory.
-qint64 plainRead(const QString &fileName)
+// Reads the whole file into the buffer, in as few calls as the system allows.
+qint64 readInto(const QString &fileName, char *buffer, qint64 size)
 {
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY);
-    const qint64 size = ::lseek(fd, 0, SEEK_END);
-    ::lseek(fd, 0, SEEK_SET);
-    const std::unique_ptr<char[]> buffer(new char[size_t(size)]);
     qint64 total = 0;
-    for (ssize_t got; total < size && (got = ::read(fd, buffer.get() + total, size_t(size - total))) > 0;)
+    for (ssize_t got; total < size && (got = ::read(fd, buffer + total, size_t(size - total))) > 0;)
         total += got;
     ::close(fd);
+    return total;
+}
+
+// A plain read of the file into new memory of its size, taken from the system as a program
+// that reads a file gets it (the heap of this process, full of freed orders, would hand out
+// memory that is already there).
+qint64 plainRead(const QString &fileName, qint64 size)
+{
+    void *buffer = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const qint64 total = readInto(fileName, static_cast<char *>(buffer), size);
+    ::munmap(buffer, size_t(size));
     return total;
 }
 
@@ -228,8 +237,9 @@ private:
     double m_plain = 0;
 };
 
-// Besides the ratio: map_ms, mapping the file and touching every page, and parse_ms, the
-// reader on the same bytes in memory, the two parts of the order's load.
+// Besides the ratio: copy_ms, the same read into memory already in use (what the bytes cost
+// without memory of their own), and the two parts of the order's load: map_ms, mapping the
+// file and touching every page, and parse_ms, the reader on the same bytes in memory.
 void BM_LoadAgainstPlainRead(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -241,14 +251,20 @@ void BM_LoadAgainstPlainRead(benchmark::State &state)
         order.WriteFile(file);
         bytes = order.SaveToBytes();
     }
+    QByteArray buffer(bytes.size(), '\0');
+    double copied = 0;
     double mapped = 0;
     double parsed = 0;
     FixedVersionPolicy policy(true);
     AgainstPlain times(state);
     for (auto _ : state) {
         auto start = Clock::now();
-        benchmark::DoNotOptimize(plainRead(file));
+        benchmark::DoNotOptimize(plainRead(file, bytes.size()));
         times.plain(millisecondsSince(start));
+
+        start = Clock::now();
+        benchmark::DoNotOptimize(readInto(file, buffer.data(), buffer.size()));
+        copied += millisecondsSince(start);
 
         start = Clock::now();
         benchmark::DoNotOptimize(mappedRead(file));
@@ -266,8 +282,10 @@ void BM_LoadAgainstPlainRead(benchmark::State &state)
         if (!ok)
             state.SkipWithError("read failed");
     }
-    state.counters["map_ms"] = mapped / double(state.iterations());
-    state.counters["parse_ms"] = parsed / double(state.iterations());
+    const double iterations = double(state.iterations());
+    state.counters["copy_ms"] = copied / iterations;
+    state.counters["map_ms"] = mapped / iterations;
+    state.counters["parse_ms"] = parsed / iterations;
     state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_LoadAgainstPlainRead)->Args({10000, 15})->Args({10000, 30})->UseManualTime()->Unit(benchmark::kMillisecond);

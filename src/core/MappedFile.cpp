@@ -71,6 +71,10 @@ void MappedFile::read(qint64 maxSize)
 
 void MappedFile::requireUnchanged() const
 {
+    // What is not a regular file (a pipe, a device) was read whole into memory of its own;
+    // its writer touching it meanwhile changes nothing that was read.
+    if (!m_stamp.regular)
+        return;
     if ((m_guard >= 0 && MappedPages::wasCut(m_guard)) || MappedPages::stampOf(m_file.handle()) != m_stamp)
         fail(QStringLiteral("файл изменился во время чтения"));
 }

@@ -27,8 +27,8 @@ public:
 
     QByteArrayView bytes() const { return m_bytes; }
     bool isMapped() const { return m_guard >= 0; }
-    // Raises zxf::Error when the file's size or time of last write is no longer what it was
-    // when opened, or a mapped page had to be replaced by zeros.
+    // Raises zxf::Error when a regular file's size or time of last write is no longer what it
+    // was when opened, or a mapped page had to be replaced by zeros.
     void requireUnchanged() const;
 
 private:

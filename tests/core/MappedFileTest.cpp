@@ -11,9 +11,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -155,5 +161,28 @@ TEST_F(MappedFileTest, AChangeWhileMappedIsRefusedWithoutEndingTheProgram)
             EXPECT_NO_THROW(file.requireUnchanged());
     }
 }
+
+#ifdef Q_OS_UNIX
+// A named pipe, as a shell's process substitution hands one over, is read to its end; its
+// writer touching it meanwhile is no change of what was read.
+TEST_F(MappedFileTest, APipeIsReadToItsEnd)
+{
+    const QString name = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+    std::thread writer([&name] {
+        QFile pipe(name);
+        pipe.open(QIODevice::WriteOnly); // waits for the reader
+        pipe.write("abc");
+        pipe.flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // a later time of last write
+        pipe.write("def");
+    });
+    const MappedFile file(name, 100);
+    writer.join();
+    EXPECT_FALSE(file.isMapped());
+    EXPECT_EQ(file.bytes(), "abcdef");
+    EXPECT_NO_THROW(file.requireUnchanged());
+}
+#endif
 
 } // namespace

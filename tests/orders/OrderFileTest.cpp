@@ -484,6 +484,71 @@ TEST_F(OrderFileTest, MissingFileFails)
     EXPECT_TRUE(sink.texts.at(0).startsWith(QStringLiteral("Ошибка загрузки заказа!\r\n(")));
 }
 
+// Answers the conversion question of an older file, halfway through its read, after making
+// its change to the file.
+class ChangingPolicy final : public VersionPolicy
+{
+public:
+    explicit ChangingPolicy(std::function<void()> change) : m_change(std::move(change)) {}
+    bool confirmConversion(const QString &) override
+    {
+        m_change();
+        return true;
+    }
+    void refuseNewerVersion(const QString &) override {}
+
+private:
+    std::function<void()> m_change;
+};
+
+// The file is read from its mapping: one that another program changes while it is read is
+// refused, and the order keeps what it had.
+TEST_F(OrderFileTest, AFileChangedWhileReadIsRefusedAndTheOrderKept)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &file)> change;
+        Status status;
+    };
+    const Case cases[] = {
+        {"untouched", [](const QString &) {}, Status::Converted},
+        // the pages past the new end read as zeros, which the reader would call an unknown tag
+        {"cut short", [](const QString &file) { QFile::resize(file, 200); }, Status::Failed},
+        {"grown",
+         [](const QString &file) {
+             QFile f(file);
+             f.open(QIODevice::Append);
+             f.write(QByteArray(16, '\0'));
+         },
+         Status::Failed},
+    };
+    TzxfOrder source;
+    FillOrder(source, 40);
+    const QByteArray bytes = WriteLegacyOrder(source, QStringLiteral("25.12.2019"));
+    ASSERT_GT(bytes.size(), 4 * 4096);
+    const QString file = path(QStringLiteral("old.zfo370"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(QStringLiteral("old.zfo370"), bytes);
+        ChangingPolicy policy([&] { c.change(file); });
+        TzxfOrder order;
+        order.Customer = QStringLiteral("before");
+        const FileLoadResult result = order.ReadFile(file, policy);
+        EXPECT_EQ(result.status, c.status) << result.message.toStdString();
+        if (c.status == Status::Failed) {
+            EXPECT_EQ(result.message.toStdString(),
+                      QStringLiteral("Ошибка загрузки заказа!\r\n(%1: файл изменился во время чтения)")
+                          .arg(QDir::toNativeSeparators(file))
+                          .toStdString());
+            EXPECT_EQ(order.Customer, QStringLiteral("before"));
+            EXPECT_EQ(order.Count(), 0);
+        } else {
+            EXPECT_EQ(order.Count(), 40);
+        }
+    }
+}
+
 TEST_F(OrderFileTest, SelectionReadsBackEqualAndWritesTheSameBytes)
 {
     TzxfOrderSelection original;
