@@ -13,6 +13,7 @@
 #include "catalog/PriceContext.h"
 #include "core/MappedFile.h"
 #include "engine/Construction.h"
+#include "orders/AtomicFile.h"
 #include "orders/Order.h"
 #include "orders/OrderFilePath.h"
 #include "orders/OrderSelection.h"
@@ -185,7 +186,7 @@ qint64 plainRead(const QString &fileName, qint64 size)
 // that is not parsing.
 qint64 mappedRead(const QString &fileName)
 {
-    const MappedFile file(fileName, qint64(1) << 30);
+    const MappedFile file(fileName, AtomicFile::MaxFileSize);
     const QByteArrayView bytes = file.bytes();
     qint64 sum = 0;
     for (qsizetype at = 0; at < bytes.size(); at += 4096)
