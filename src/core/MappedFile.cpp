@@ -16,7 +16,7 @@ MappedFile::MappedFile(const QString &fileName, qint64 maxSize) : m_file(fileNam
 {
     if (!m_file.open(QIODevice::ReadOnly))
         fail(m_file.errorString());
-    m_stamp = MappedPages::stampOf(m_file.handle());
+    m_stamp = FilePlatform::stampOf(m_file.handle());
     if (m_stamp.regular && m_stamp.size > maxSize)
         fail(QStringLiteral("файл слишком велик (%1 байт)").arg(m_stamp.size));
     if (!m_stamp.regular || m_stamp.size == 0 || !map(m_stamp.size))
@@ -28,7 +28,7 @@ MappedFile::~MappedFile()
     if (m_guard < 0)
         return;
     m_file.unmap(const_cast<uchar *>(reinterpret_cast<const uchar *>(m_bytes.data())));
-    MappedPages::release(m_guard);
+    FilePlatform::releaseMapping(m_guard);
 }
 
 bool MappedFile::map(qint64 size)
@@ -36,7 +36,7 @@ bool MappedFile::map(qint64 size)
     uchar *start = m_file.map(0, size);
     if (!start)
         return false;
-    m_guard = MappedPages::guard(start, size);
+    m_guard = FilePlatform::guardMapping(start, size);
     if (m_guard < 0) {
         m_file.unmap(start);
         return false;
@@ -75,7 +75,7 @@ void MappedFile::requireUnchanged() const
     // its writer touching it meanwhile changes nothing that was read.
     if (!m_stamp.regular)
         return;
-    if ((m_guard >= 0 && MappedPages::wasCut(m_guard)) || MappedPages::stampOf(m_file.handle()) != m_stamp)
+    if ((m_guard >= 0 && FilePlatform::mappingWasCut(m_guard)) || FilePlatform::stampOf(m_file.handle()) != m_stamp)
         fail(QStringLiteral("файл изменился во время чтения"));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MappedPages.h"
+#include "core/FilePlatform.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -37,7 +37,7 @@ private:
     [[noreturn]] void fail(const QString &reason) const;
 
     QFile m_file;
-    MappedPages::FileStamp m_stamp;
+    FilePlatform::FileStamp m_stamp;
     QByteArray m_read; // the content of a file that is not mapped
     QByteArrayView m_bytes;
     int m_guard = -1;

@@ -1,4 +1,4 @@
-#include "core/MappedPages.h"
+#include "core/FilePlatform.h"
 
 #ifdef Q_OS_UNIX
 
@@ -7,11 +7,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zxf::MappedPages {
+namespace zxf::FilePlatform {
 
 namespace {
 
@@ -85,7 +86,7 @@ bool installHandler()
 
 } // namespace
 
-int guard(const uchar *begin, qint64 size)
+int guardMapping(const uchar *begin, qint64 size)
 {
     if (!installHandler())
         return -1;
@@ -101,12 +102,12 @@ int guard(const uchar *begin, qint64 size)
     return -1;
 }
 
-bool wasCut(int guard)
+bool mappingWasCut(int guard)
 {
     return slots[std::size_t(guard)].cut.load(std::memory_order_acquire);
 }
 
-void release(int guard)
+void releaseMapping(int guard)
 {
     Slot &slot = slots[std::size_t(guard)];
     slot.begin.store(0, std::memory_order_release);
@@ -123,30 +124,42 @@ FileStamp stampOf(int handle)
             qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
-} // namespace zxf::MappedPages
+void startWriteback(int handle, qint64 offset, qint64 length)
+{
+#ifdef Q_OS_LINUX
+    sync_file_range(handle, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(handle) Q_UNUSED(offset) Q_UNUSED(length)
+#endif
+}
+
+} // namespace zxf::FilePlatform
 
 #else
 
-// Elsewhere files are read, not mapped, until this has its own form there.
-namespace zxf::MappedPages {
+// Elsewhere files are read, not mapped, and written without early writeback, until this has
+// its own form there.
+namespace zxf::FilePlatform {
 
-int guard(const uchar *, qint64)
+int guardMapping(const uchar *, qint64)
 {
     return -1;
 }
 
-bool wasCut(int)
+bool mappingWasCut(int)
 {
     return false;
 }
 
-void release(int) {}
+void releaseMapping(int) {}
 
 FileStamp stampOf(int)
 {
     return {};
 }
 
-} // namespace zxf::MappedPages
+void startWriteback(int, qint64, qint64) {}
+
+} // namespace zxf::FilePlatform
 
 #endif
