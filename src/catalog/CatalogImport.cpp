@@ -3,6 +3,7 @@
 #include "catalog/CsvReader.h"
 #include "catalog/NamedDatabase.h"
 #include "catalog/ParadoxReader.h"
+#include "catalog/SourceFile.h"
 #include "core/Error.h"
 
 #include <QDate>
@@ -175,23 +176,30 @@ QString keyText(const TableDef &table, const QVariantList &values)
     return parts.join(QLatin1String(", "));
 }
 
-struct SourceFile
+struct TableFile
 {
     const TableDef *table = nullptr;
     QString path;
 };
 
-QHash<QString, SourceFile> findSourceFiles(const QString &sourceDir)
+QHash<QString, TableFile> findSourceFiles(const QString &sourceDir)
 {
-    QHash<QString, SourceFile> files;
-    const auto entries = QDir(sourceDir).entryInfoList(QDir::Files, QDir::Name);
+    QHash<QString, TableFile> files;
+    // Folders, pipes and links that lead nowhere are listed too: named like a table, they are
+    // an error rather than a missing table.
+    const auto entries = QDir(sourceDir).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const auto &info : entries) {
         const QString suffix = info.suffix().toLower();
         if (suffix != QLatin1String("db") && suffix != QLatin1String("csv"))
             continue;
         const TableDef *table = FindTable(info.completeBaseName());
-        if (!table || table->database != NamedDatabaseId::Catalog)
+        if (!table || table->database != NamedDatabaseId::Catalog) {
+            if (!info.isFile())
+                continue;
             throw Error(QStringLiteral("%1: неизвестная таблица каталога").arg(info.fileName()));
+        }
+        if (!info.isFile())
+            throw SourceFile::notRegular(info.filePath());
         if (files.contains(table->name))
             throw Error(QStringLiteral("Таблица %1 задана двумя файлами: %2 и %3")
                             .arg(table->fileName, QFileInfo(files[table->name].path).fileName(), info.fileName()));
