@@ -168,12 +168,43 @@ QString insertSql(const TableDef &table)
         .arg(QuoteName(table.name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
 }
 
-QString keyText(const TableDef &table, const QVariantList &values)
+// A row's primary key, its parts joined by NUL (which no key holds): as written, and as
+// compared. Keys that differ only by blanks at the end of a part are refused, since the
+// program finds its codes without them.
+struct RowKey
+{
+    QString exact;
+    QString compared; // without blanks at the end of each part
+};
+
+RowKey rowKey(const TableDef &table, const QVariantList &values, const TableSource &source, int row)
 {
     QStringList parts;
-    for (const auto &column : table.primaryKey)
-        parts << values.at(table.fieldIndex(column)).toString();
-    return parts.join(QLatin1String(", "));
+    bool blanksAtEnd = false;
+    for (const auto &column : table.primaryKey) {
+        QString part = values.at(table.fieldIndex(column)).toString();
+        if (part.contains(QChar(0)))
+            throw Error(rowError(source, row, column,
+                                 QStringLiteral("ключ таблицы %1 содержит нулевой символ").arg(table.fileName)));
+        blanksAtEnd = blanksAtEnd || part.endsWith(QLatin1Char(' '));
+        parts << std::move(part);
+    }
+    RowKey key{parts.join(QChar(0)), {}};
+    if (!blanksAtEnd) {
+        key.compared = key.exact;
+        return key;
+    }
+    for (auto &part : parts) {
+        while (part.endsWith(QLatin1Char(' ')))
+            part.chop(1);
+    }
+    key.compared = parts.join(QChar(0));
+    return key;
+}
+
+QString shownKey(QString key)
+{
+    return key.replace(QChar(0), QLatin1String(", "));
 }
 
 struct TableFile
@@ -311,7 +342,12 @@ int CatalogImport::importTable(QSqlDatabase &db, const TableDef &table, TableSou
     if (!insert.prepare(insertSql(table)))
         throw Error(QStringLiteral("%1: %2").arg(source.fileName(), insert.lastError().text()));
 
-    QHash<QString, int> rowOfKey;
+    struct KeyRow
+    {
+        QString exact;
+        int row = 0;
+    };
+    QHash<QString, KeyRow> rowOfKey; // by RowKey::compared
     SourceRow row;
     int count = 0;
     while (source.next(row)) {
@@ -328,12 +364,16 @@ int CatalogImport::importTable(QSqlDatabase &db, const TableDef &table, TableSou
         for (int f : map.numberedFields)
             values[f] = qint64(count);
         if (!table.primaryKey.isEmpty()) {
-            const QString key = keyText(table, values);
-            const auto previous = rowOfKey.constFind(key);
-            if (previous != rowOfKey.constEnd())
-                throw Error(rowError(source, row.row, table.primaryKey.join(QLatin1String(", ")),
-                                     QStringLiteral("ключ (%1) повторяет строку %2").arg(key).arg(*previous)));
-            rowOfKey.insert(key, row.row);
+            RowKey key = rowKey(table, values, source, row.row);
+            const auto previous = rowOfKey.constFind(key.compared);
+            if (previous != rowOfKey.constEnd()) {
+                const QString problem = previous->exact == key.exact
+                    ? QStringLiteral("ключ (%1) повторяет строку %2").arg(shownKey(key.exact)).arg(previous->row)
+                    : QStringLiteral("ключ (%1) таблицы %2 отличается от ключа строки %3 только пробелами в конце")
+                          .arg(shownKey(key.exact), table.fileName).arg(previous->row);
+                throw Error(rowError(source, row.row, table.primaryKey.join(QLatin1String(", ")), problem));
+            }
+            rowOfKey.insert(key.compared, {std::move(key.exact), row.row});
         }
         for (int f = 0; f < values.size(); ++f)
             insert.bindValue(f, values.at(f));

@@ -24,9 +24,10 @@ namespace zxf {
 // the file and a blank field are blank: 0 for numbers ("0.00" for BCD), the empty text for
 // texts, also in key columns. An autoincrement column missing from the file is numbered 1, 2,
 // ... in file order. Texts longer than the column are cut to its width. A number that does not
-// parse or does not fit its column, a repeated full primary key, a file without a header or a
-// damaged file stops the import with a message that names the file, the row and the column.
-// CSV files are limited as CsvReader states.
+// parse or does not fit its column, a repeated full primary key, a key that differs from an
+// earlier one only by blanks at the end of a part, a key holding a NUL character, a file
+// without a header or a damaged file stops the import with a message that names the file, the
+// row and the column. CSV files are limited as CsvReader states.
 //
 // Everything is written into a new file beside the catalog; only when every table has been
 // read does that file replace the catalog (one rename), so a failed import leaves the folder

@@ -209,6 +209,11 @@ const BadSource BadSources[] = {
      "SysList.csv, строка 2: после закрывающей кавычки ожидалась запятая"},
     {"NotUtf8", "SysList.csv", "ID,Name\nX,\xCF\xE5\xF2\xEB\xFF\n", "SysList.csv: текст не в кодировке UTF-8"},
     {"GarbageParadox", "FrnSet.DB", garbage(), "FrnSet.DB: не удалось прочитать файл Paradox (..."},
+    {"KeyPartDiffersByTrailingBlanks", "FrnSet.csv", "ID,Item,Key\nDK,HINGE ,7\nDK,HINGE,7\n",
+     "FrnSet.csv, строка 3, поле ID, Item, Key: ключ (DK, HINGE, 7) таблицы FrnSet.DB отличается от ключа строки 2 "
+     "только пробелами в конце"},
+    {"KeyHoldsNul", "COLORSET.csv", QByteArrayLiteral("Color,Name\nW\0X,Белый\n"),
+     "COLORSET.csv, строка 2, поле Color: ключ таблицы COLORSET.DB содержит нулевой символ"},
     {"RecordOverLimit", "SysList.csv", longRecord(CsvReader::MaxRecordBytes + 1), "SysList.csv, строка 2: строка длиннее 1 МиБ"},
     {"QuotedLinesOverLimit", "SysList.csv", longQuotedField(1024), "SysList.csv, строка 2: строка длиннее 1 МиБ"},
     {"FileOverLimit", "SysList.csv", {}, "SysList.csv: файл больше 1 ГиБ", makeHugeFile},
@@ -249,6 +254,13 @@ TEST_F(ImportTest, ARecordUpToTheLimitIsRead)
     writeFile(src(QStringLiteral("SysList.csv")), content + "Y,Z");
     CatalogImport::run(src(), dest(), false);
     EXPECT_EQ(column("SysList", "ID"), QStringList({"X", "Y"}));
+}
+
+TEST_F(ImportTest, KeysAreComparedPartByPart)
+{
+    put("FrnSet.csv", "ID,Item,Key\n\"A, B\",C,1\nA,\"B, C\",1\n");
+    CatalogImport::run(src(), dest(), false);
+    EXPECT_EQ(column("FrnSet", "Item"), QStringList({"B, C", "C"}));
 }
 
 TEST_F(ImportTest, AnExistingCatalogIsReplacedOnlyWhenAsked)
