@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -246,13 +247,55 @@ std::unique_ptr<TableSource> openSource(const QString &path)
     return std::make_unique<ParadoxReader>(path);
 }
 
+// The import writes ".ZOVA_Catalog.import-<12 hex digits>.sqlite" (and SQLite its journal)
+// beside the catalog while it runs, under a lock file that keeps a second import out.
+const QString ImportLockName = QStringLiteral(".ZOVA_Catalog.import.lock");
+const QString JournalSuffix = QStringLiteral("-journal");
+
+QString tempCatalogName()
+{
+    return QStringLiteral(".ZOVA_Catalog.import-%1.sqlite").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+}
+
+bool isTempCatalogName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.ZOVA_Catalog\\.import-[0-9a-f]{12}\\.sqlite(-journal)?$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Removes what a stopped import left in the folder: only regular files named as the import
+// names its own. Runs under the import lock, so no other import is writing them.
+void removeStoppedImports(const QString &destDir)
+{
+    const auto entries = QDir(destDir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const auto &info : entries)
+        if (isTempCatalogName(info.fileName()) && info.isFile() && !info.isSymLink())
+            QFile::remove(info.filePath());
+}
+
+class ImportLock
+{
+public:
+    explicit ImportLock(const QString &destDir) : m_lock(QDir(destDir).filePath(ImportLockName))
+    {
+        m_lock.setStaleLockTime(0); // an import may run long; only a lock of an ended process is stale
+        if (m_lock.tryLock(0))
+            return;
+        if (m_lock.error() == QLockFile::LockFailedError)
+            throw Error(QStringLiteral("В папке %1 уже идёт импорт каталога").arg(QDir::toNativeSeparators(destDir)));
+        throw Error(QStringLiteral("Не удалось создать файл %1").arg(QDir::toNativeSeparators(m_lock.fileName())));
+    }
+
+private:
+    QLockFile m_lock;
+};
+
 // Removes the half-made catalog file when the import does not get to the end.
 class TempCatalog
 {
 public:
     explicit TempCatalog(const QString &destDir)
-        : m_path(QDir(destDir).filePath(QStringLiteral(".ZOVA_Catalog.import-%1.sqlite")
-                                            .arg(QUuid::createUuid().toString(QUuid::Id128).left(12))))
+        : m_path(QDir(destDir).filePath(tempCatalogName()))
         , m_connection(QStringLiteral("catalog-import-") + m_path)
     {
     }
@@ -261,7 +304,7 @@ public:
         NamedDatabase::close(m_connection);
         if (!m_kept) {
             QFile::remove(m_path);
-            QFile::remove(m_path + QLatin1String("-journal"));
+            QFile::remove(m_path + JournalSuffix);
         }
     }
     const QString &path() const { return m_path; }
@@ -397,6 +440,8 @@ CatalogImport::Result CatalogImport::run(const QString &sourceDir, const QString
     if (!QDir().mkpath(destDir))
         throw Error(QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(destDir)));
 
+    const ImportLock lock(destDir);
+    removeStoppedImports(destDir);
     Result result;
     TempCatalog temp(destDir);
     {

@@ -31,7 +31,8 @@ namespace zxf {
 //
 // Everything is written into a new file beside the catalog; only when every table has been
 // read does that file replace the catalog (one rename), so a failed import leaves the folder
-// as it was.
+// as it was. A lock file in DEST keeps a second import out while one runs; the files an
+// earlier, stopped import left behind are removed when the next one starts.
 class CatalogImport
 {
 public:

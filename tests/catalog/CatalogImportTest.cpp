@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -261,6 +262,47 @@ TEST_F(ImportTest, KeysAreComparedPartByPart)
     put("FrnSet.csv", "ID,Item,Key\n\"A, B\",C,1\nA,\"B, C\",1\n");
     CatalogImport::run(src(), dest(), false);
     EXPECT_EQ(column("FrnSet", "Item"), QStringList({"B, C", "C"}));
+}
+
+TEST_F(ImportTest, FilesOfAStoppedImportAreRemovedAndNothingElse)
+{
+    put("Material.csv", "ID,Name\n1,ПВХ\n");
+    const QDir folder(dest());
+    const QStringList leftovers{".ZOVA_Catalog.import-0123456789ab.sqlite", ".ZOVA_Catalog.import-0123456789ab.sqlite-journal"};
+    const QStringList others{".ZOVA_Catalog.import-0123456789AB.sqlite", ".ZOVA_Catalog.import-0123.sqlite",
+                             ".ZOVA_Catalog.import-0123456789ab.sqlite.bak", "ZOVA_Catalog.import-0123456789ab.sqlite",
+                             "notes.txt"};
+    for (const auto &name : leftovers + others)
+        writeFile(folder.filePath(name), "SQLite format 3");
+    const QString linked = src(QStringLiteral("kept.sqlite"));
+    writeFile(linked, "SQLite format 3");
+    const QString link = QStringLiteral(".ZOVA_Catalog.import-fedcba987654.sqlite");
+    ASSERT_TRUE(QFile::link(linked, folder.filePath(link)));
+    const QString subfolder = QStringLiteral(".ZOVA_Catalog.import-00000000000a.sqlite");
+    ASSERT_TRUE(folder.mkdir(subfolder));
+
+    CatalogImport::run(src(), dest(), false);
+    QStringList expected = others + QStringList{link, subfolder, "ZOVA_Catalog.sqlite"};
+    expected.sort();
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name), expected);
+    EXPECT_TRUE(QFile::exists(linked));
+}
+
+TEST_F(ImportTest, AnImportIntoAFolderWhereOneRunsIsRefused)
+{
+    put("Material.csv", "ID,Name\n1,ПВХ\n");
+    QLockFile running(QDir(dest()).filePath(QStringLiteral(".ZOVA_Catalog.import.lock")));
+    ASSERT_TRUE(running.tryLock(0));
+    try {
+        CatalogImport::run(src(), dest(), false);
+        ADD_FAILURE() << "an import ran beside another";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("В папке %1 уже идёт импорт каталога").arg(QDir::toNativeSeparators(dest())));
+    }
+    EXPECT_FALSE(QFile::exists(catalogFile()));
+    running.unlock();
+    CatalogImport::run(src(), dest(), false);
+    EXPECT_EQ(column("Material", "Name"), QStringList({"ПВХ"}));
 }
 
 TEST_F(ImportTest, AnExistingCatalogIsReplacedOnlyWhenAsked)
