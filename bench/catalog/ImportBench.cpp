@@ -1,8 +1,11 @@
 // Importing a vendor catalog: the demo catalog as shipped, and one large table of articles as
-// CSV and as a Paradox table, written once per run into a temporary folder.
+// CSV and as a Paradox table, written once per run into a temporary folder; and reading those
+// two tables alone, without the database.
 #include "ParadoxWriter.h"
 
 #include "catalog/CatalogImport.h"
+#include "catalog/CsvReader.h"
+#include "catalog/ParadoxReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +80,33 @@ BENCHMARK(BM_ImportLargeCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ImportLargeParadox(benchmark::State &state) { runImport(state, largeSources().paradoxDir.path()); }
 BENCHMARK(BM_ImportLargeParadox)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The readers alone, without the database: what the import spends on parsing its sources.
+template <class Reader>
+void readAll(benchmark::State &state, const QString &path)
+{
+    int rows = 0;
+    for (auto _ : state) {
+        Reader reader(path);
+        SourceRow row;
+        rows = 0;
+        while (reader.next(row))
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_ReadLargeCsv(benchmark::State &state)
+{
+    readAll<CsvReader>(state, QDir(largeSources().csvDir.path()).filePath(QStringLiteral("Catalog.csv")));
+}
+BENCHMARK(BM_ReadLargeCsv)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ReadLargeParadox(benchmark::State &state)
+{
+    readAll<ParadoxReader>(state, QDir(largeSources().paradoxDir.path()).filePath(QStringLiteral("Catalog.DB")));
+}
+BENCHMARK(BM_ReadLargeParadox)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

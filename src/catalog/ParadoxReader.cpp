@@ -1,9 +1,9 @@
 #include "catalog/ParadoxReader.h"
 
+#include "core/Cp1251.h"
 #include "core/Error.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 
 // pxlib's header has no C++ guard of its own.
 extern "C" {
@@ -22,9 +22,7 @@ constexpr long ParadoxDayOf30Dec1899 = 693594;
 
 QString fromCp1251(const char *data, int maxLength)
 {
-    const auto length = static_cast<qsizetype>(strnlen(data, static_cast<size_t>(maxLength)));
-    QStringDecoder decoder("windows-1251");
-    return decoder(QByteArrayView(data, length));
+    return FromCp1251(QByteArrayView(data, static_cast<qsizetype>(strnlen(data, static_cast<size_t>(maxLength)))));
 }
 
 bool supported(char type)
