@@ -76,15 +76,23 @@ bool namesEndInHeader(const QByteArray &header, int from, int fieldCount)
     return fieldCount == 0;
 }
 
+// Numbers of the header the layout keeps no copy of.
+struct HeaderFacts
+{
+    int version = 0;
+    int fileBlocks = 0;
+    int firstBlock = 0;
+};
+
 // `header` holds the fixed and the data header: every table is longer than both.
-QString checkHeader(const QByteArray &header, qint64 fileSize, ParadoxLayout &layout, int &firstBlock)
+QString checkHeader(const QByteArray &header, qint64 fileSize, ParadoxLayout &layout, HeaderFacts &facts)
 {
     const int fileType = std::uint8_t(header[FileTypeAt]);
     if (!isTable(fileType))
         return QStringLiteral("файл не таблица Paradox (тип %1)").arg(fileType);
-    const int version = std::uint8_t(header[VersionAt]);
-    if (version < 3 || version > 15)
-        return QStringLiteral("неизвестная версия файла (%1)").arg(version);
+    facts.version = std::uint8_t(header[VersionAt]);
+    if (facts.version < 3 || facts.version > 15)
+        return QStringLiteral("неизвестная версия файла (%1)").arg(facts.version);
     const int blockKib = std::uint8_t(header[BlockKibAt]);
     if (blockKib < 1 || blockKib > 32)
         return QStringLiteral("неверный размер блока (%1 КиБ)").arg(blockKib);
@@ -96,87 +104,81 @@ QString checkHeader(const QByteArray &header, qint64 fileSize, ParadoxLayout &la
     if (layout.fieldCount < 1 || layout.fieldCount > 255)
         return QStringLiteral("неверное число полей (%1)").arg(layout.fieldCount);
     layout.headerSize = word(header, HeaderSizeAt);
-    const int namesAt = fixedPartSize(version, layout.fieldCount);
-    if (layout.headerSize < namesAt || layout.headerSize > MaxShort || layout.headerSize > fileSize)
+    if (layout.headerSize < fixedPartSize(facts.version, layout.fieldCount) || layout.headerSize > MaxShort
+        || layout.headerSize > fileSize)
         return QStringLiteral("неверный размер заголовка (%1)").arg(layout.headerSize);
     std::uint32_t encryption = dword(header, EncryptionAt);
     if (encryption == EncryptionInDataHeader) {
-        if (!hasDataHeader(version))
+        if (!hasDataHeader(facts.version))
             return QStringLiteral("повреждён заголовок");
         encryption = dword(header, DataEncryptionAt);
     }
     if (encryption != 0)
         return QStringLiteral("таблица защищена паролем");
 
-    const int fileBlocks = word(header, FileBlocksAt);
-    if (fileBlocks > MaxShort || layout.blockOffset(fileBlocks + 1) > fileSize)
-        return QStringLiteral("в файле нет места для %1 блоков по %2 КиБ").arg(fileBlocks).arg(blockKib);
-    firstBlock = word(header, FirstBlockAt);
-    if (firstBlock > fileBlocks)
-        return QStringLiteral("неверный номер первого блока (%1)").arg(firstBlock);
+    facts.fileBlocks = word(header, FileBlocksAt);
+    if (facts.fileBlocks > MaxShort || layout.blockOffset(facts.fileBlocks + 1) > fileSize)
+        return QStringLiteral("в файле нет места для %1 блоков по %2 КиБ").arg(facts.fileBlocks).arg(blockKib);
+    facts.firstBlock = word(header, FirstBlockAt);
+    if (facts.firstBlock > facts.fileBlocks)
+        return QStringLiteral("неверный номер первого блока (%1)").arg(facts.firstBlock);
     layout.records = std::int32_t(dword(header, RecordCountAt));
     return {};
+}
+
+// Follows the chain of data blocks from the first one, checking each link and each block's
+// record count; every block may be visited once.
+QString readChain(SourceFile &file, const HeaderFacts &facts, ParadoxLayout &layout)
+{
+    const int perBlock = (layout.blockSize - ParadoxLayout::BlockHeadSize) / layout.recordSize;
+    QBitArray seen(facts.fileBlocks + 1);
+    QByteArray head;
+    qint64 records = 0;
+    for (int number = facts.firstBlock; number != 0;) {
+        if (seen.testBit(number))
+            return QStringLiteral("блок %1 встречается в цепочке блоков дважды").arg(number);
+        seen.setBit(number);
+        if (!readAt(file, layout.blockOffset(number), head, ParadoxLayout::BlockHeadSize))
+            return QStringLiteral("не удалось прочитать блок %1").arg(number);
+        const int dataSize = std::int16_t(word(head, DataSizeAt));
+        const int blockRecords = dataSize / layout.recordSize + 1;
+        if (dataSize % layout.recordSize != 0 || blockRecords < 0 || blockRecords > perBlock)
+            return QStringLiteral("блок %1: неверный размер данных (%2)").arg(number).arg(dataSize);
+        layout.blocks << ParadoxLayout::Block{number, blockRecords};
+        records += blockRecords;
+        const int next = word(head, NextBlockAt);
+        if (next > facts.fileBlocks)
+            return QStringLiteral("блок %1 ссылается на блок %2 за пределами файла").arg(number).arg(next);
+        number = next;
+    }
+    if (records != layout.records)
+        return QStringLiteral("записей в блоках %1, а в заголовке %2").arg(records).arg(layout.records);
+    return {};
+}
+
+QString readLayout(SourceFile &file, ParadoxLayout &layout)
+{
+    const QString tooShort = QStringLiteral("файл короче заголовка");
+    QByteArray header;
+    if (file.size < FixedHeaderSize + DataHeaderSize || !readAt(file, 0, header, FixedHeaderSize + DataHeaderSize))
+        return tooShort;
+    HeaderFacts facts;
+    if (QString problem = checkHeader(header, file.size, layout, facts); !problem.isEmpty())
+        return problem;
+    if (!readAt(file, 0, header, layout.headerSize))
+        return tooShort;
+    if (!namesEndInHeader(header, fixedPartSize(facts.version, layout.fieldCount), layout.fieldCount))
+        return QStringLiteral("имена полей не помещаются в заголовок");
+    return readChain(file, facts, layout);
 }
 
 } // namespace
 
 ParadoxLayout ParadoxLayout::read(SourceFile &file, QString &problem)
 {
-    const qint64 fileSize = file.size;
     ParadoxLayout layout;
-    QByteArray bytes;
-    if (fileSize < FixedHeaderSize + DataHeaderSize || !readAt(file, 0, bytes, FixedHeaderSize + DataHeaderSize)) {
-        problem = QStringLiteral("файл короче заголовка");
-        return {};
-    }
-    int firstBlock = 0;
-    problem = checkHeader(bytes, fileSize, layout, firstBlock);
-    if (!problem.isEmpty())
-        return {};
-    QByteArray header;
-    if (!readAt(file, 0, header, layout.headerSize)) {
-        problem = QStringLiteral("файл короче заголовка");
-        return {};
-    }
-    if (!namesEndInHeader(header, fixedPartSize(std::uint8_t(header[VersionAt]), layout.fieldCount), layout.fieldCount)) {
-        problem = QStringLiteral("имена полей не помещаются в заголовок");
-        return {};
-    }
-
-    const int fileBlocks = word(header, FileBlocksAt);
-    const int perBlock = (layout.blockSize - BlockHeadSize) / layout.recordSize;
-    QBitArray seen(fileBlocks + 1);
-    qint64 records = 0;
-    for (int number = firstBlock; number != 0;) {
-        if (seen.testBit(number)) {
-            problem = QStringLiteral("блок %1 встречается в цепочке блоков дважды").arg(number);
-            return {};
-        }
-        seen.setBit(number);
-        if (!readAt(file, layout.blockOffset(number), bytes, BlockHeadSize)) {
-            problem = QStringLiteral("не удалось прочитать блок %1").arg(number);
-            return {};
-        }
-        const int dataSize = std::int16_t(word(bytes, DataSizeAt));
-        const int blockRecords = dataSize / layout.recordSize + 1;
-        if (dataSize % layout.recordSize != 0 || blockRecords < 0 || blockRecords > perBlock) {
-            problem = QStringLiteral("блок %1: неверный размер данных (%2)").arg(number).arg(dataSize);
-            return {};
-        }
-        layout.blocks << Block{number, blockRecords};
-        records += blockRecords;
-        const int next = word(bytes, NextBlockAt);
-        if (next > fileBlocks) {
-            problem = QStringLiteral("блок %1 ссылается на блок %2 за пределами файла").arg(number).arg(next);
-            return {};
-        }
-        number = next;
-    }
-    if (records != layout.records) {
-        problem = QStringLiteral("записей в блоках %1, а в заголовке %2").arg(records).arg(layout.records);
-        return {};
-    }
-    return layout;
+    problem = readLayout(file, layout);
+    return problem.isEmpty() ? layout : ParadoxLayout();
 }
 
 } // namespace zxf

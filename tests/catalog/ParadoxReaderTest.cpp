@@ -125,6 +125,7 @@ const Damage Damages[] = {
     {"RecordLargerThanABlock", 0, 0x00, le16(3067), "неверный размер записи (3067)"},
     {"HeaderShorterThanItsFieldList", 0, 0x02, le16(0x100), "неверный размер заголовка (256)"},
     {"HeaderPastPxlibsRange", 0, 0x02, le16(0x8000), "неверный размер заголовка (32768)"},
+    {"FieldNamesPastTheHeader", 0, 0x02, le16(0x78 + 2 * 6 + 4 + 261), "имена полей не помещаются в заголовок"},
     {"NoFields", 0, 0x21, le16(0), "неверное число полей (0)"},
     {"BlockSizeOutOfRange", 0, 0x05, QByteArray(1, char(33)), "неверный размер блока (33 КиБ)"},
     {"PrimaryIndexFile", 0, 0x04, QByteArray(1, char(1)), "файл не таблица Paradox (тип 1)"},
