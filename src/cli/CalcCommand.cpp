@@ -30,7 +30,8 @@ const QString Usage = QStringLiteral(
     "Usage: zorvex-cli calc --catalog DIR [--text] [REQUEST.json | -]\n\n"
     "Computes the fitting of one position with the catalog of the catalog folder DIR and prints\n"
     "the sashes' fitting lines, materials and cost as JSON. The request (a file, or standard\n"
-    "input for \"-\" or none) is a JSON object; lengths in mm, codes as numbers:\n"
+    "input for \"-\" or none) is a JSON object; lengths in mm (never negative), codes as texts\n"
+    "or numbers:\n"
     "  {\"shape\":   {\"figure\": 0, \"B\": 900, \"H\": 2100, \"X\": 0, \"Y\": 0, \"R\": 0},      required\n"
     "   \"fitting\": {\"furnSys\": \"\", \"profSys\": \"\", \"coverColor\": \"\", \"falz\": 0,\n"
     "               \"stulp\": 0, \"openType\": 0, \"profWidth\": 0, \"profThickness\": 0},  required\n"
@@ -48,6 +49,11 @@ const QString Usage = QStringLiteral(
     "output); 2 a bad request or a folder without a catalog (message on standard error).");
 
 const QString Connection = QStringLiteral("zorvex-cli-calc");
+
+// The largest length whose tenths of a millimetre still fit the contour's 32-bit coordinates.
+constexpr double MaxLengthMm = std::numeric_limits<std::int32_t>::max() / 10;
+// Codes given as numbers: 15 digits, well inside the integers a double holds exactly.
+constexpr double MaxCodeNumber = 999'999'999'999'999.0;
 
 // A request that cannot be computed at all: reported on stderr with exit code 2.
 class RequestError : public Error
@@ -88,16 +94,43 @@ public:
         return value.toDouble();
     }
 
+    // A code or count: a whole number of the 32-bit range.
     std::int32_t integer(const QString &key) const
     {
         const double value = number(key);
         if (value != std::trunc(value) || value < std::numeric_limits<std::int32_t>::min()
             || value > std::numeric_limits<std::int32_t>::max())
-            throw RequestError(QStringLiteral("calc: \"%1\" must be a whole number").arg(name(key)));
+            throw RequestError(QStringLiteral("calc: \"%1\" must be a whole number from %2 to %3")
+                                   .arg(name(key))
+                                   .arg(std::numeric_limits<std::int32_t>::min())
+                                   .arg(std::numeric_limits<std::int32_t>::max()));
         return std::int32_t(value);
     }
 
-    // A text; a number is taken as its decimal text (system codes are numeric texts).
+    // A size in whole millimetres.
+    std::int32_t size(const QString &key) const
+    {
+        const std::int32_t value = integer(key);
+        if (value < 0)
+            throw RequestError(QStringLiteral("calc: \"%1\" must not be negative").arg(name(key)));
+        return value;
+    }
+
+    // A size in millimetres that may have a fraction; no larger than a contour can hold in
+    // tenths of a millimetre.
+    double length(const QString &key) const
+    {
+        const double value = number(key);
+        if (value < 0)
+            throw RequestError(QStringLiteral("calc: \"%1\" must not be negative").arg(name(key)));
+        if (value > MaxLengthMm)
+            throw RequestError(
+                QStringLiteral("calc: \"%1\" must not exceed %2 mm").arg(name(key)).arg(qint64(MaxLengthMm)));
+        return value;
+    }
+
+    // A text; a whole number is taken as its decimal text (system codes are numeric texts),
+    // as long as a JSON number holds it exactly.
     QString text(const QString &key) const
     {
         const QJsonValue value = m_object.value(key);
@@ -105,9 +138,11 @@ public:
             return QString();
         if (value.isString())
             return value.toString();
-        if (value.isDouble() && value.toDouble() == std::trunc(value.toDouble()))
-            return QString::number(qint64(value.toDouble()));
-        throw RequestError(QStringLiteral("calc: \"%1\" must be a text").arg(name(key)));
+        const double number = value.toDouble();
+        if (value.isDouble() && number == std::trunc(number) && std::fabs(number) <= MaxCodeNumber)
+            return QString::number(qint64(number));
+        throw RequestError(QStringLiteral("calc: \"%1\" must be a text or a whole number of at most 15 digits")
+                               .arg(name(key)));
     }
 
     bool flag(const QString &key) const
@@ -179,7 +214,7 @@ SashFittingChoice readChoice(const RequestObject &sash)
     c.Closer = sash.text(QStringLiteral("closer"));
     c.Latches = sash.text(QStringLiteral("latches"));
     c.UseUserHandleHeight = sash.flag(QStringLiteral("useUserHeight"));
-    c.UserHandleHeight = sash.integer(QStringLiteral("userHeight"));
+    c.UserHandleHeight = sash.size(QStringLiteral("userHeight"));
     c.DornCode = sash.integer(QStringLiteral("dorn"));
     c.Properties = sash.lines(QStringLiteral("properties"));
     c.ExtraComplects = sash.lines(QStringLiteral("extra"));
@@ -201,11 +236,11 @@ CalcRequest readRequest(const QByteArray &json)
     CalcRequest r;
     const RequestObject shape = RequestObject::child(root, QStringLiteral("shape"), true);
     r.shape.Figure = shape.integer(QStringLiteral("figure"));
-    r.shape.Width = shape.integer(QStringLiteral("B"));
-    r.shape.Height = shape.integer(QStringLiteral("H"));
-    r.shape.SizeX = shape.integer(QStringLiteral("X"));
-    r.shape.SizeY = shape.integer(QStringLiteral("Y"));
-    r.shape.Radius1 = shape.number(QStringLiteral("R"));
+    r.shape.Width = shape.size(QStringLiteral("B"));
+    r.shape.Height = shape.size(QStringLiteral("H"));
+    r.shape.SizeX = shape.size(QStringLiteral("X"));
+    r.shape.SizeY = shape.size(QStringLiteral("Y"));
+    r.shape.Radius1 = shape.length(QStringLiteral("R"));
     r.shape.Radius2 = r.shape.Radius1;
 
     const RequestObject fitting = RequestObject::child(root, QStringLiteral("fitting"), true);
@@ -215,8 +250,8 @@ CalcRequest readRequest(const QByteArray &json)
     r.falz = fitting.integer(QStringLiteral("falz"));
     r.stulp = fitting.integer(QStringLiteral("stulp"));
     r.openType = fitting.integer(QStringLiteral("openType"));
-    r.profWidth = float(fitting.number(QStringLiteral("profWidth")));
-    r.profThickness = float(fitting.number(QStringLiteral("profThickness")));
+    r.profWidth = float(fitting.length(QStringLiteral("profWidth")));
+    r.profThickness = float(fitting.length(QStringLiteral("profThickness")));
 
     const RequestObject colors = RequestObject::child(root, QStringLiteral("colors"), false);
     r.innerColor = colors.text(QStringLiteral("inner"));
