@@ -126,6 +126,57 @@ void CatalogSnapshot::buildIndexes()
                          return bySystem != 0 ? bySystem < 0 : Cp1251Compare(a.ID, b.ID) < 0;
                      });
     m_colorsBySystem = indexRuns<QString>(m_systemColorsBySystem, [](const SystemColorRow &r) { return r.System; });
+    buildLinks();
+}
+
+void CatalogSnapshot::buildLinks()
+{
+    const auto linkAll = [this](const auto &rows, auto elementOf) {
+        std::vector<ElementLinks> links;
+        links.reserve(rows.size());
+        for (const auto &row : rows)
+            links.push_back(linksOfElement(elementOf(row)));
+        return links;
+    };
+    m_setRowLinks = linkAll(m_setElements, [](const SetElementRow &r) -> const QString & { return r.Item; });
+    m_partLinks = linkAll(m_compositeParts, [](const CompositePartRow &r) -> const QString & { return r.Item; });
+    m_strikerLinks = linkAll(m_strikers, [](const StrikerRow &r) -> const QString & { return r.Item; });
+
+    const auto articleAll = [this](const auto &rows, auto articleOf) {
+        std::vector<quint32> places;
+        places.reserve(rows.size());
+        for (const auto &row : rows) {
+            const QString &id = articleOf(row);
+            const auto [it, added] = m_articleLinksById.try_emplace(id, quint32(m_articleLinks.size()));
+            if (added)
+                m_articleLinks.push_back(lookUpArticleLinks(id));
+            places.push_back(it->second);
+        }
+        return places;
+    };
+    m_variantArticles = articleAll(m_elementArticles, [](const ElementArticleRow &r) -> const QString & {
+        return r.CatalogID;
+    });
+    m_coverArticles = articleAll(m_covers, [](const CoverRow &r) -> const QString & { return r.AccessoryID; });
+    m_accessoryArticles = articleAll(m_accessories, [](const AccessoryRow &r) -> const QString & {
+        return r.AccessoryID;
+    });
+}
+
+CatalogSnapshot::ElementLinks CatalogSnapshot::linksOfElement(const QString &elementId) const
+{
+    return ElementLinks{element(elementId), articlesOfElement(elementId), partsOfElement(elementId)};
+}
+
+CatalogSnapshot::ArticleLinks CatalogSnapshot::lookUpArticleLinks(const QString &id) const
+{
+    return ArticleLinks{article(id), strikersOfArticle(id), coversOfArticle(id), accessoriesOfArticle(id)};
+}
+
+CatalogSnapshot::ArticleLinks CatalogSnapshot::articleLinks(const QString &id) const
+{
+    const auto it = m_articleLinksById.find(id);
+    return it == m_articleLinksById.end() ? lookUpArticleLinks(id) : m_articleLinks[it->second];
 }
 
 const ColorRow *CatalogSnapshot::color(const QString &color) const { return rowAt(m_colors, m_colorByCode, color); }
