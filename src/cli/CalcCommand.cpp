@@ -11,6 +11,7 @@
 #include "engine/ArticleChooser.h"
 #include "engine/Construction.h"
 #include "engine/FittingContext.h"
+#include "engine/FittingExplanation.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -27,7 +28,7 @@ namespace zxf::cli {
 namespace {
 
 const QString Usage = QStringLiteral(
-    "Usage: zorvex-cli calc --catalog DIR [--text] [REQUEST.json | -]\n\n"
+    "Usage: zorvex-cli calc --catalog DIR [--text] [--explain] [REQUEST.json | -]\n\n"
     "Computes the fitting of one position with the catalog of the catalog folder DIR and prints\n"
     "the sashes' fitting lines, materials and cost as JSON. The request (a file, or standard\n"
     "input for \"-\" or none) is a JSON object; lengths in mm (never negative), codes as texts\n"
@@ -45,6 +46,7 @@ const QString Usage = QStringLiteral(
     "Figure 1 builds two sashes with the right one main, figure 2 two sashes with the left one\n"
     "main, any other figure one sash. Several article variants: the first in record order.\n"
     "--text prints the fitting list as a table for people instead of JSON.\n"
+    "--explain adds why every catalog row walked was taken or not (JSON: the member \"explain\").\n"
     "Exit codes: 0 computed; 1 the engine refused ({\"ok\": false, \"error\": ...} on standard\n"
     "output); 2 a bad request or a folder without a catalog (message on standard error).");
 
@@ -327,10 +329,69 @@ struct Computation
     PriceContext prices;
     FirstVariantChooser chooser;
     FittingContext context;
+    FittingExplanation explanation;
     TzxfConstruction position;
 };
 
-void compute(const CalcRequest &request, const CatalogSnapshot &catalog, Computation &c)
+QJsonArray explanationJson(const FittingExplanation &explanation)
+{
+    QJsonArray records;
+    for (const ExplainRecord &r : explanation.Records)
+        records.append(QJsonObject{{"sash", r.Sash},
+                                   {"pass", FittingExplanation::PassKey(r.Pass)},
+                                   {"complect", r.Complect},
+                                   {"source", r.Source},
+                                   {"key", r.RowKey},
+                                   {"element", r.Element},
+                                   {"kept", r.Kept},
+                                   {"condition", FittingExplanation::ConditionKey(r.Failed)},
+                                   {"number", r.Number},
+                                   {"value", r.Value},
+                                   {"min", r.Min},
+                                   {"max", r.Max},
+                                   {"rowValue", r.RowValue},
+                                   {"expected", r.Expected},
+                                   {"actual", r.Actual},
+                                   {"outcome", FittingExplanation::OutcomeKey(r.Outcome)},
+                                   {"article", r.Article},
+                                   {"candidates", r.Candidates},
+                                   {"filter", r.Filter},
+                                   {"quantity", r.Quantity},
+                                   {"reason", r.Reason}});
+    return records;
+}
+
+// Which row a record speaks of, as a fitter reads it.
+QString recordSubject(const ExplainRecord &r)
+{
+    const QString row = QStringLiteral("строка %1, элемент %2").arg(r.RowKey).arg(r.Element);
+    switch (r.Pass) {
+    case ExplainPass::SetRow: return QStringLiteral("набор %1, %2").arg(r.Complect, row);
+    case ExplainPass::CompositePart: return QStringLiteral("состав %1 (%2), %3").arg(r.Source, r.Complect, row);
+    case ExplainPass::Striker: return QStringLiteral("планки к %1 (%2), %3").arg(r.Source, r.Complect, row);
+    case ExplainPass::Cover: return QStringLiteral("накладки к %1 (%2), %3").arg(r.Source, r.Complect, row);
+    case ExplainPass::Accessory: return QStringLiteral("аксессуары к %1 (%2), %3").arg(r.Source, r.Complect, row);
+    }
+    return row;
+}
+
+void printExplanation(QTextStream &out, const FittingExplanation &explanation)
+{
+    out << QString::fromUtf8("Почему строки каталога взяты или нет:\n");
+    int sash = 0;
+    for (const ExplainRecord &r : explanation.Records) {
+        if (r.Sash != sash) {
+            sash = r.Sash;
+            out << QString::fromUtf8("Створка %1\n").arg(sash);
+        }
+        QString reason = r.Reason;
+        reason.replace(QLatin1String("\r\n"), QLatin1String("\n      "));
+        out << "  " << recordSubject(r) << ": " << reason << '\n';
+    }
+    out.flush();
+}
+
+void compute(const CalcRequest &request, const CatalogSnapshot &catalog, bool explain, Computation &c)
 {
     CurrencyRates rates = request.rates;
     if (!request.hasRates)
@@ -346,6 +407,7 @@ void compute(const CalcRequest &request, const CatalogSnapshot &catalog, Computa
     context.SeparateLines = request.separateLines;
     context.InnerColor = request.innerColor;
     context.OuterColor = request.outerColor;
+    context.Explain = explain ? &c.explanation : nullptr;
 
     TzxfConstruction &position = c.position;
     position.Count = 1;
@@ -425,29 +487,38 @@ int runCalc(const QStringList &arguments, CliIo &io)
         CliArgs args(arguments);
         const QString folder = args.takeOption(QStringLiteral("--catalog"));
         const bool text = args.takeFlag(QStringLiteral("--text"));
+        const bool explain = args.takeFlag(QStringLiteral("--explain"));
         args.rejectUnknownOptions();
         if (args.rest().size() > 1)
             throw RequestError(Usage);
         const CalcRequest request = readRequest(readInput(args.rest()));
         const auto catalog = loadCatalog(folder, io);
+        auto computation = std::make_unique<Computation>();
+        // The explanation also shows how far a refused computation got.
+        const auto finish = [&](QJsonObject result) {
+            if (explain && text)
+                printExplanation(io.out, computation->explanation);
+            if (!text) {
+                if (explain)
+                    result.insert(QStringLiteral("explain"), explanationJson(computation->explanation));
+                print(io.out, result);
+            }
+        };
         try {
-            auto computation = std::make_unique<Computation>();
-            compute(request, *catalog, *computation);
-            if (text)
-                printText(io.out, computation->position, *catalog);
-            else
-                print(io.out, resultJson(computation->position));
-            return 0;
+            compute(request, *catalog, explain, *computation);
         } catch (const RequestError &) {
             throw;
         } catch (const Error &e) {
             if (text)
                 io.out << e.message() << '\n';
-            else
-                print(io.out, QJsonObject{{"ok", false}, {"error", e.message()}});
+            finish(QJsonObject{{"ok", false}, {"error", e.message()}});
             io.out.flush();
             return 1;
         }
+        if (text)
+            printText(io.out, computation->position, *catalog);
+        finish(text ? QJsonObject() : resultJson(computation->position));
+        return 0;
     } catch (const RequestError &e) {
         io.err << e.message() << '\n';
         return 2;

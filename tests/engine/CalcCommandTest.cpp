@@ -195,3 +195,29 @@ TEST_F(CalcCommand, NegativeSizesAndNumbersNoCodeCanHoldAreRefused)
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.key))) << run.err.toStdString();
     }
 }
+
+TEST_F(CalcCommand, ExplainTellsWhyEveryRowWasTaken)
+{
+    const CalcRun json = calc(request(R"({"figure": 0, "B": 900, "H": 2100})"), {QStringLiteral("--explain")});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonArray records = json.json().value("explain").toArray();
+    ASSERT_FALSE(records.isEmpty());
+    const auto drive = std::find_if(records.begin(), records.end(), [](const QJsonValue &r) {
+        return r.toObject().value("element").toString() == "GETR";
+    });
+    ASSERT_NE(drive, records.end());
+    const QJsonObject record = drive->toObject();
+    EXPECT_EQ(record.value("pass").toString(), "setRow");
+    EXPECT_EQ(record.value("complect").toString(), "K-DK");
+    EXPECT_TRUE(record.value("kept").toBool());
+    EXPECT_EQ(record.value("outcome").toString(), "chosen");
+    EXPECT_EQ(record.value("article").toString(), "G-L");
+    EXPECT_EQ(record.value("reason").toString(), u("Взят: артикул G-L (подошло вариантов: 1), количество 1"));
+
+    const CalcRun text = calc(request(R"({"figure": 0, "B": 900, "H": 2100})"),
+                              {QStringLiteral("--text"), QStringLiteral("--explain")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    const QString out = QString::fromUtf8(text.out);
+    EXPECT_TRUE(out.contains(u("ИТОГО: 760.0000\nПочему строки каталога взяты или нет:\nСтворка 1\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(u("  набор K-DK, строка 1, элемент GETR: Взят: артикул G-L"))) << out.toStdString();
+}
