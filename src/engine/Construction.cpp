@@ -132,6 +132,15 @@ void TzxfConstruction::Recalc(const FittingContext &context)
     Cost = Sash1->MaterialCost() + Sash2->MaterialCost();
 }
 
+void TzxfConstruction::RecalcFittings(const FittingContext &context)
+{
+    TzxfFlugel *main = MainSash();
+    for (TzxfFlugel *sash : {main, main == Sash1.get() ? Sash2.get() : Sash1.get()})
+        if (sash->Composition && (sash == main || HasTwoSashes()))
+            sash->Composition->Recalc(context);
+    Recalc(context);
+}
+
 Money TzxfConstruction::UnitsCost() const
 {
     return Cost * double(Count);
