@@ -134,9 +134,8 @@ void TzxfConstruction::Recalc(const FittingContext &context)
 
 void TzxfConstruction::RecalcFittings(const FittingContext &context)
 {
-    TzxfFlugel *main = MainSash();
-    for (TzxfFlugel *sash : {main, main == Sash1.get() ? Sash2.get() : Sash1.get()})
-        if (sash->Composition && (sash == main || HasTwoSashes()))
+    for (TzxfFlugel *sash : {MainSash(), PassiveSash()})
+        if (sash && sash->Composition)
             sash->Composition->Recalc(context);
     Recalc(context);
 }

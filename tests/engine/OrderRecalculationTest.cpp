@@ -94,6 +94,23 @@ TEST(OrderRecalculationTest, ParallelRunLeavesTheOrderAsTheRunInListOrder)
     }
 }
 
+// A position given new sizes and recalculated with its fittings has the lines the fitting
+// dialog computes for those sizes; the passive sash of a pair refers to the main sash's new
+// espagnolette, not to the one it had.
+TEST(OrderRecalculationTest, RecalculatedFittingsAreThoseOfTheNewSizes)
+{
+    const FittingContext context = DemoCatalog::context();
+    DemoPosition pair = DemoPosition::stulpPair();
+    TzxfConstruction recalculated, computed;
+    pair.applyTo(recalculated, context);
+    pair.shape.Height = 700;
+    recalculated.SetShape(pair.shape, pair.sash1.DornCode);
+    recalculated.RecalcFittings(context);
+    pair.applyTo(computed, context);
+    EXPECT_GE(recalculated.Sash2->Composition->IndexOfArticle("AX-SPT-58"), 0);
+    EXPECT_EQ(recordOf(recalculated), recordOf(computed));
+}
+
 namespace {
 
 // Notes the threads it is asked on.
