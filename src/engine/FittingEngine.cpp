@@ -99,31 +99,35 @@ bool isOneOf(int value, std::initializer_list<int> values)
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-// A row refused by a range condition: what the explanation keeps of it (when explaining).
-bool refuseRange(ExplainRecord *why, ExplainCondition condition, double value, double min, double max,
-                 int number = 0)
+// A row refused: the condition and the sash's value, kept when explaining.
+bool refuse(ExplainRecord *why, ExplainCondition condition, double value, int number)
 {
     if (why) {
         why->Failed = condition;
         why->Value = value;
-        why->Min = min;
-        why->Max = max;
         why->Number = number;
     }
     return false;
+}
+
+// A row refused by a range condition.
+bool refuseRange(ExplainRecord *why, ExplainCondition condition, double value, double min, double max,
+                 int number = 0)
+{
+    if (why) {
+        why->Min = min;
+        why->Max = max;
+    }
+    return refuse(why, condition, value, number);
 }
 
 // A row refused because its code or mask does not admit the value.
 bool refuseCode(ExplainRecord *why, ExplainCondition condition, double value, std::int32_t rowValue,
                 int number = 0)
 {
-    if (why) {
-        why->Failed = condition;
-        why->Value = value;
+    if (why)
         why->RowValue = rowValue;
-        why->Number = number;
-    }
-    return false;
+    return refuse(why, condition, value, number);
 }
 
 // A row refused because its text is not the one of the sash or line.

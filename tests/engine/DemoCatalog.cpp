@@ -35,14 +35,19 @@ Loaded &loaded()
     return *demo;
 }
 
-SashFittingChoice windowSash(const char *complect, QStringList properties)
+// A window position of the Axis system with its handle and backset 15.
+DemoPosition window(int figure, int width, int height, int sizeX, const char *complect, QStringList properties)
 {
-    SashFittingChoice c;
-    c.Complect = QString::fromLatin1(complect);
-    c.Handle = QStringLiteral("AX-RUCH");
-    c.DornCode = 201;
-    c.Properties = std::move(properties);
-    return c;
+    DemoPosition p;
+    p.shape.Figure = figure;
+    p.shape.Width = width;
+    p.shape.Height = height;
+    p.shape.SizeX = sizeX;
+    p.sash1.Complect = QString::fromLatin1(complect);
+    p.sash1.Handle = QStringLiteral("AX-RUCH");
+    p.sash1.DornCode = 201;
+    p.sash1.Properties = std::move(properties);
+    return p;
 }
 
 } // namespace
@@ -65,22 +70,14 @@ FittingContext DemoCatalog::context()
 
 DemoPosition DemoPosition::tiltAndTurn(int width, int height)
 {
-    DemoPosition p;
-    p.shape.Width = width;
-    p.shape.Height = height;
-    p.sash1 = windowSash("VA-DK-L", {"0=1011", "0=1021", "1=1051"});
-    return p;
+    return window(0, width, height, 0, "VA-DK-L", {"0=1011", "0=1021", "1=1051"});
 }
 
 DemoPosition DemoPosition::stulpPair()
 {
-    DemoPosition p;
-    p.shape.Figure = 2;
-    p.shape.Width = 1400;
-    p.shape.Height = 1500;
-    p.shape.SizeX = p.shape.SizeY = 700;
+    DemoPosition p = window(2, 1400, 1500, 700, "VA-SHT-AKT-L", {"0=1011", "0=1021", "1=1051"});
+    p.shape.SizeY = 700;
     p.stulp = 301;
-    p.sash1 = windowSash("VA-SHT-AKT-L", {"0=1011", "0=1021", "1=1051"});
     p.sash2.Complect = QStringLiteral("VA-SHT-PAS-R");
     p.sash2.DornCode = 201;
     return p;
@@ -88,25 +85,14 @@ DemoPosition DemoPosition::stulpPair()
 
 DemoPosition DemoPosition::arch()
 {
-    DemoPosition p;
-    p.shape.Figure = 7;
-    p.shape.Width = 900;
-    p.shape.Height = 1400;
-    p.shape.SizeX = 450;
+    DemoPosition p = window(7, 900, 1400, 450, "VA-ARK-L", {"0=1021", "1=1051"});
     p.shape.Radius1 = p.shape.Radius2 = 450;
-    p.sash1 = windowSash("VA-ARK-L", {"0=1021", "1=1051"});
     return p;
 }
 
 DemoPosition DemoPosition::trapezoid()
 {
-    DemoPosition p;
-    p.shape.Figure = 4;
-    p.shape.Width = 900;
-    p.shape.Height = 1400;
-    p.shape.SizeX = 1000;
-    p.sash1 = windowSash("VA-TRP-L", {"0=1021", "1=1051"});
-    return p;
+    return window(4, 900, 1400, 1000, "VA-TRP-L", {"0=1021", "1=1051"});
 }
 
 DemoPosition DemoPosition::door(int width, int height)
