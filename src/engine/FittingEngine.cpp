@@ -168,6 +168,18 @@ ExplainRecord &TzxfFittingEngine::OpenRecord(const Run &run, ExplainPass pass, c
     return record;
 }
 
+ArticleRequest TzxfFittingEngine::RequestFor(const Run &run, const QString &complectName, double profWidth) const
+{
+    ArticleRequest request;
+    request.ComplectName = complectName;
+    request.ProfSys = run.comp.ProfSys;
+    request.Rebate = run.rebate;
+    request.ProfWidth = profWidth;
+    request.StulpType = run.stulpType;
+    request.Direct = run.direct;
+    return request;
+}
+
 // A row refused by the property gate, with the values of the decade the row does list.
 bool TzxfFittingEngine::RefuseProperty(ExplainRecord *why, int propKey, int value) const
 {
@@ -285,17 +297,11 @@ void TzxfFittingEngine::AddComplectElements(Run &run, const QString &complectID,
     TzxfFlugel &sash = run.sash;
     const bool separate = m_context.SeparateLines;
     // What every element of the set asks its article for; the rows fill in the rest.
-    ArticleRequest request;
-    request.ComplectName = name;
-    request.ProfSys = run.comp.ProfSys;
+    ArticleRequest request = RequestFor(run, name, run.profWidth);
     request.Width = run.width;
     request.Height = run.height;
     request.RebateWidthMm = run.rebateWidthMm;
     request.RebateHeightMm = run.rebateHeightMm;
-    request.Rebate = run.rebate;
-    request.ProfWidth = run.profWidth;
-    request.StulpType = run.stulpType;
-    request.Direct = run.direct;
     for (const SetElementRow &row : m_catalog.elementsOfSet(complectID)) {
         const CatalogSnapshot::ElementLinks &links = m_catalog.linksOf(row);
         const ElementRow *element = links.Element;
@@ -526,13 +532,7 @@ void TzxfFittingEngine::AddCompositeElements(Run &run, const QString &element, c
         throw Error(QStringLiteral("Элемент фурнитуры [%1] не найден в документации!").arg(element));
     const QString &parentName = parent->Name;
     const bool separate = m_context.SeparateLines;
-    ArticleRequest request;
-    request.ComplectName = parentName;
-    request.ProfSys = run.comp.ProfSys;
-    request.Rebate = run.rebate;
-    request.ProfWidth = run.profWidth;
-    request.StulpType = run.stulpType;
-    request.Direct = run.direct;
+    ArticleRequest request = RequestFor(run, parentName, run.profWidth);
 
     for (std::size_t index = 0; index < parts.size(); ++index) {
         const CompositePartRow &part = parts[index];
@@ -608,14 +608,8 @@ void TzxfFittingEngine::AddStrikers(Run &run) const
 {
     TzxfFurnComp &comp = run.comp;
     const bool separate = m_context.SeparateLines;
-    ArticleRequest request;
-    request.ComplectName = StrikerComplectName;
-    request.ProfSys = comp.ProfSys;
+    ArticleRequest request = RequestFor(run, StrikerComplectName, 0);
     request.Required = true;
-    request.Direct = run.direct;
-    request.StulpType = run.stulpType;
-    request.ProfWidth = 0;
-    request.Rebate = run.rebate;
     const int count = comp.Count();
     for (int i = 0; i < count; ++i) {
         // A copy, as lines added below may move the list; only the quantity can change meanwhile

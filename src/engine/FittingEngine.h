@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArticleRequest.h"
 #include "ArticleSelector.h"
 #include "FittingExplanation.h"
 #include "RebateParams.h"
@@ -84,6 +85,9 @@ private:
     ExplainRecord &OpenRecord(const Run &run, ExplainPass pass, const QString &complect, const QString &source,
                               int rowKey, const QString &element) const;
     bool RefuseProperty(ExplainRecord *why, int propKey, int value) const;
+    // What every article of a walk is asked with: the name for messages, the striker system,
+    // the rebate, the profile width tested, the stulp type and the main complect's direction.
+    ArticleRequest RequestFor(const Run &run, const QString &complectName, double profWidth) const;
     void AddStrikers(Run &run) const;
     void AddCovers(Run &run) const;
     void AddAccessories(Run &run) const;
