@@ -106,12 +106,18 @@ public:
         std::span<const ElementArticleRow> Variants;
         std::span<const CompositePartRow> Parts;
     };
-    const ElementLinks &linksOf(const SetElementRow &row) const { return m_setRowLinks[&row - m_setElements.data()]; }
+    const ElementLinks &linksOf(const SetElementRow &row) const
+    {
+        return m_elementLinks[m_setRowElements[&row - m_setElements.data()]];
+    }
     const ElementLinks &linksOf(const CompositePartRow &row) const
     {
-        return m_partLinks[&row - m_compositeParts.data()];
+        return m_elementLinks[m_partElements[&row - m_compositeParts.data()]];
     }
-    const ElementLinks &linksOf(const StrikerRow &row) const { return m_strikerLinks[&row - m_strikers.data()]; }
+    const ElementLinks &linksOf(const StrikerRow &row) const
+    {
+        return m_elementLinks[m_strikerElements[&row - m_strikers.data()]];
+    }
 
     // What the engine asks of an article that becomes a line: its catalog row (nullptr when
     // the catalog lacks it) and the strikers, covers and accessories that belong to it.
@@ -168,8 +174,8 @@ private:
     friend class CatalogSnapshotReader;
 
     void buildIndexes();
-    void buildLinks();
-    ElementLinks linksOfElement(const QString &elementId) const;
+    void buildElementLinks();
+    void buildArticleLinks();
     ArticleLinks lookUpArticleLinks(const QString &id) const;
 
     QStringList m_openErrors;
@@ -217,14 +223,17 @@ private:
     Index<QString, Run> m_partsByElement;
     Index<QString, Run> m_colorsBySystem;
 
-    std::vector<ElementLinks> m_setRowLinks;  // one per row of m_setElements
-    std::vector<ElementLinks> m_partLinks;    // one per row of m_compositeParts
-    std::vector<ElementLinks> m_strikerLinks; // one per row of m_strikers
-    std::vector<ArticleLinks> m_articleLinks;    // one per article code named below
-    Index<QString, quint32> m_articleLinksById;
-    std::vector<quint32> m_variantArticles;   // per row of m_elementArticles: its CatalogID's links
-    std::vector<quint32> m_coverArticles;     // per row of m_covers: its AccessoryID's links
-    std::vector<quint32> m_accessoryArticles; // per row of m_accessories: its AccessoryID's links
+    // One entry per row of m_elements, then one per code that rows name without an element.
+    std::vector<ElementLinks> m_elementLinks;
+    std::vector<quint32> m_setRowElements;  // per row of m_setElements: its Item's entry
+    std::vector<quint32> m_partElements;    // per row of m_compositeParts: its Item's entry
+    std::vector<quint32> m_strikerElements; // per row of m_strikers: its Item's entry
+    // One entry per row of m_articles, then one per code that rows name without an article.
+    std::vector<ArticleLinks> m_articleLinks;
+    Index<QString, quint32> m_articleLinksOutsideCatalog;
+    std::vector<quint32> m_variantArticles;   // per row of m_elementArticles: its CatalogID's entry
+    std::vector<quint32> m_coverArticles;     // per row of m_covers: its AccessoryID's entry
+    std::vector<quint32> m_accessoryArticles; // per row of m_accessories: its AccessoryID's entry
 };
 
 } // namespace zxf
