@@ -43,7 +43,7 @@ enum class ArticleOutcome
 {
     NotAsked,           // covers and accessories name their article themselves
     Chosen,             // Article, one of Candidates variants
-    ChosenWithoutColor, // no variant in the colour: a colourless one was taken
+    ChosenWithoutColor, // no variant in the colour (Expected): a colourless one was taken
     Virtual,            // a virtual element has no article of its own; its parts count
     NoVariants,         // the element has no article variants at all
     NoneMatched,        // no variant meets the conditions (Filter); the row is optional
