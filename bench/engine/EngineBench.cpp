@@ -1,5 +1,7 @@
-// The fitting engine's speed: a tilt-and-turn sash of the demo catalog, 1,000 positions on a
-// large synthetic catalog, and how the cost grows with the number of elements in a set.
+// The fitting engine's speed: a tilt-and-turn sash of the demo catalog (also while explaining
+// every row), 1,000 positions on a large synthetic catalog one by one and as an order
+// recalculated on one and on two threads, and how the cost grows with the number of
+// elements in a set.
 #include "catalog/CatalogImport.h"
 #include "catalog/CatalogSnapshot.h"
 #include "catalog/CatalogTableWriter.h"
@@ -10,6 +12,9 @@
 #include "engine/ArticleChooser.h"
 #include "engine/Construction.h"
 #include "engine/FittingContext.h"
+#include "engine/FittingExplanation.h"
+#include "orders/Order.h"
+#include "orders/OrderRecalculation.h"
 
 #ifdef ZXF_HAVE_SYNTHETIC_CATALOG
 #include "SyntheticCatalog.h"
@@ -94,6 +99,7 @@ LoadedCatalog &demoCatalog()
     return *catalog;
 }
 
+// The demo sash computed over and over; state.range(0) 1 records why every row was taken.
 void BM_DemoTiltAndTurnSash(benchmark::State &state)
 {
     LoadedCatalog &catalog = demoCatalog();
@@ -103,14 +109,19 @@ void BM_DemoTiltAndTurnSash(benchmark::State &state)
     choice.Complect = QString::fromLatin1(demo.complect);
     choice.Handle = QString::fromLatin1(demo.handle);
     choice.DornCode = demo.dorn;
-    catalog.context.InnerColor = catalog.context.OuterColor = QStringLiteral("WH");
+    FittingContext context = catalog.context;
+    context.InnerColor = context.OuterColor = QStringLiteral("WH");
+    FittingExplanation explanation;
+    context.Explain = state.range(0) ? &explanation : nullptr;
     std::int64_t lines = 0;
     for (auto _ : state) {
-        position->SetFurniture(catalog.context, QString::fromLatin1(demo.furnSys), QString::fromLatin1(demo.profSys),
+        explanation.Records.clear();
+        position->SetFurniture(context, QString::fromLatin1(demo.furnSys), QString::fromLatin1(demo.profSys),
                                QString::fromLatin1(demo.coverColor), demo.falz, 0, demo.openType, 68, 78, choice, {});
         lines = position->Sash1->Composition ? position->Sash1->Composition->Count() : 0;
     }
     state.counters["lines"] = double(lines);
+    state.counters["records"] = double(explanation.Records.size());
 }
 
 // --- Cost against the number of set elements ---------------------------------------------
@@ -210,6 +221,7 @@ LoadedCatalog &syntheticCatalog()
 struct SyntheticPosition
 {
     std::unique_ptr<TzxfConstruction> position;
+    ShapeRecord shape;
     SashFittingChoice choice;
     QString profSys;
     int falz = 101;
@@ -226,8 +238,9 @@ std::vector<SyntheticPosition> &syntheticPositions()
         for (int n = 0; n < 5000 && found.size() < 1000; ++n) {
             for (int attempt = 0; attempt < 6; ++attempt) {
                 SyntheticPosition p;
-                p.position = rectangle(500 + (n * 37 + attempt * 150) % 1000, 800 + (n * 53 + attempt * 170) % 1500,
-                                       201 + attempt % 4);
+                p.shape.Width = 500 + (n * 37 + attempt * 150) % 1000;
+                p.shape.Height = 800 + (n * 53 + attempt * 170) % 1500;
+                p.position = rectangle(p.shape.Width, p.shape.Height, 201 + attempt % 4);
                 p.choice.Complect = SyntheticCatalog::setId(n);
                 p.choice.DornCode = 201 + attempt % 4;
                 p.profSys = QStringLiteral("S%1").arg(1 + attempt % 3);
@@ -264,11 +277,50 @@ void BM_Recalculate1000SyntheticPositions(benchmark::State &state)
     state.counters["lines"] = double(lines);
 }
 BENCHMARK(BM_Recalculate1000SyntheticPositions)->Unit(benchmark::kMillisecond);
+
+// The same positions in one order, recalculated with their fittings as the order window does
+// (a backup of each position first) on state.range(0) threads.
+TzxfOrder &syntheticOrder()
+{
+    static const std::unique_ptr<TzxfOrder> order = [] {
+        auto o = std::make_unique<TzxfOrder>();
+        LoadedCatalog &catalog = syntheticCatalog();
+        for (const SyntheticPosition &p : syntheticPositions()) {
+            TzxfConstruction &position = *o->AddPosition();
+            position.Count = 1;
+            position.SetShape(p.shape, p.choice.DornCode);
+            position.SetFurniture(catalog.context, "100", p.profSys, "WH", p.falz, 0, 401, 68, 78, p.choice, {});
+        }
+        return o;
+    }();
+    return *order;
+}
+
+void BM_RecalculateOrderOf1000SyntheticPositions(benchmark::State &state)
+{
+    LoadedCatalog &catalog = syntheticCatalog();
+    TzxfOrder &order = syntheticOrder();
+    OrderRecalculation::Options options;
+    options.Refit = true;
+    options.Threads = int(state.range(0));
+    int recalculated = 0;
+    for (auto _ : state) {
+        const OrderRecalculation::Result result = OrderRecalculation::Run(order, catalog.context, options);
+        if (result.FailedIndex >= 0) {
+            state.SkipWithError(result.Error.toStdString().c_str());
+            break;
+        }
+        recalculated = result.Recalculated;
+    }
+    state.counters["positions"] = double(recalculated);
+}
+BENCHMARK(BM_RecalculateOrderOf1000SyntheticPositions)->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
 
-BENCHMARK(BM_DemoTiltAndTurnSash)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DemoTiltAndTurnSash)->Arg(0)->Arg(1)->ArgName("explain")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetElements)->RangeMultiplier(2)->Range(8, 512)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
 int main(int argc, char **argv)

@@ -2,11 +2,18 @@
 // with two sashes, read and written, with 30 fitting lines per position (15 a sash) and with
 // 30 a sash (each fitting line with its material line); and the priced material list of a
 // selection over 1,000 order files. Arguments: positions, fitting lines a sash.
+//
+// The order file against the disk: BM_LoadAgainstPlainRead and BM_SaveAgainstPlainWrite take
+// turns, in every iteration, between the order's read or save and a plain read or durable
+// write (write, fdatasync, rename) of the same bytes, and report both times and their ratio,
+// so that a busy machine slows both sides alike.
 
 #include "catalog/CatalogSnapshot.h"
 #include "catalog/NamedDatabase.h"
 #include "catalog/PriceContext.h"
+#include "core/MappedFile.h"
 #include "engine/Construction.h"
+#include "orders/AtomicFile.h"
 #include "orders/Order.h"
 #include "orders/OrderFilePath.h"
 #include "orders/OrderSelection.h"
@@ -17,6 +24,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace zxf;
 
@@ -139,6 +152,167 @@ void BM_OrderParse(benchmark::State &state)
     timeReads(state, [&](TzxfOrder &order, VersionPolicy &policy) { return order.LoadFromBytes(bytes, policy); });
 }
 BENCHMARK(BM_OrderParse)->Args({10000, 15})->Args({10000, 30})->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Reads the whole file into the buffer, in as few calls as the system allows.
+qint64 readInto(const QString &fileName, char *buffer, qint64 size)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY);
+    qint64 total = 0;
+    for (ssize_t got; total < size && (got = ::read(fd, buffer + total, size_t(size - total))) > 0;)
+        total += got;
+    ::close(fd);
+    return total;
+}
+
+// A plain read of the file into new memory of its size, taken from the system as a program
+// that reads a file gets it (the heap of this process, full of freed orders, would hand out
+// memory that is already there).
+qint64 plainRead(const QString &fileName, qint64 size)
+{
+    void *buffer = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const qint64 total = readInto(fileName, static_cast<char *>(buffer), size);
+    ::munmap(buffer, size_t(size));
+    return total;
+}
+
+// Maps the file as the order reader does and touches every page of it: the part of a load
+// that is not parsing.
+qint64 mappedRead(const QString &fileName)
+{
+    const MappedFile file(fileName, AtomicFile::MaxFileSize);
+    const QByteArrayView bytes = file.bytes();
+    qint64 sum = 0;
+    for (qsizetype at = 0; at < bytes.size(); at += 4096)
+        sum += bytes[at];
+    return sum;
+}
+
+// Writes the bytes into a new file beside the target, puts them on disk and renames it over the
+// target: the least a durable replacement costs.
+bool plainDurableWrite(const QString &fileName, const QByteArray &bytes)
+{
+    const QByteArray target = QFile::encodeName(fileName);
+    const QByteArray temporary = target + ".tmp";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool ok = fd >= 0;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        ok = written > 0;
+        done += written;
+    }
+    ok = ok && ::fdatasync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok && std::rename(temporary.constData(), target.constData()) == 0;
+}
+
+// Sums the time of each side over the iterations and reports them with their ratio; the
+// benchmark's own time is the order's.
+class AgainstPlain
+{
+public:
+    explicit AgainstPlain(benchmark::State &state) : m_state(state) {}
+    ~AgainstPlain()
+    {
+        const double iterations = double(m_state.iterations());
+        m_state.counters["order_ms"] = m_order / iterations;
+        m_state.counters["plain_ms"] = m_plain / iterations;
+        m_state.counters["ratio"] = m_order / m_plain;
+    }
+    void plain(double milliseconds) { m_plain += milliseconds; }
+    void order(double milliseconds)
+    {
+        m_order += milliseconds;
+        m_state.SetIterationTime(milliseconds / 1000);
+    }
+
+private:
+    benchmark::State &m_state;
+    double m_order = 0;
+    double m_plain = 0;
+};
+
+// Besides the ratio: copy_ms, the same read into memory already in use (what the bytes cost
+// without memory of their own), and the two parts of the order's load: map_ms, mapping the
+// file and touching every page, and parse_ms, the reader on the same bytes in memory.
+void BM_LoadAgainstPlainRead(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("big.zfo370"));
+    QByteArray bytes;
+    {
+        TzxfOrder order;
+        fillOrder(order, int(state.range(0)), int(state.range(1)));
+        order.WriteFile(file);
+        bytes = order.SaveToBytes();
+    }
+    QByteArray buffer(bytes.size(), '\0');
+    double copied = 0;
+    double mapped = 0;
+    double parsed = 0;
+    FixedVersionPolicy policy(true);
+    AgainstPlain times(state);
+    for (auto _ : state) {
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(plainRead(file, bytes.size()));
+        times.plain(millisecondsSince(start));
+
+        start = Clock::now();
+        benchmark::DoNotOptimize(readInto(file, buffer.data(), buffer.size()));
+        copied += millisecondsSince(start);
+
+        start = Clock::now();
+        benchmark::DoNotOptimize(mappedRead(file));
+        mapped += millisecondsSince(start);
+
+        auto order = std::make_unique<TzxfOrder>();
+        start = Clock::now();
+        benchmark::DoNotOptimize(order->LoadFromBytes(bytes, policy).ok());
+        parsed += millisecondsSince(start);
+
+        order = std::make_unique<TzxfOrder>();
+        start = Clock::now();
+        const bool ok = order->ReadFile(file, policy).ok();
+        times.order(millisecondsSince(start));
+        if (!ok)
+            state.SkipWithError("read failed");
+    }
+    const double iterations = double(state.iterations());
+    state.counters["copy_ms"] = copied / iterations;
+    state.counters["map_ms"] = mapped / iterations;
+    state.counters["parse_ms"] = parsed / iterations;
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_LoadAgainstPlainRead)->Args({10000, 15})->Args({10000, 30})->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SaveAgainstPlainWrite(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    TzxfOrder order;
+    fillOrder(order, int(state.range(0)), int(state.range(1)));
+    const QByteArray bytes = order.SaveToBytes();
+    const QString plainFile = dir.filePath(QStringLiteral("plain.zfo370"));
+    const QString orderFile = dir.filePath(QStringLiteral("big.zfo370"));
+    AgainstPlain times(state);
+    for (auto _ : state) {
+        auto start = Clock::now();
+        if (!plainDurableWrite(plainFile, bytes))
+            state.SkipWithError("plain write failed");
+        times.plain(millisecondsSince(start));
+
+        start = Clock::now();
+        order.WriteFile(orderFile);
+        times.order(millisecondsSince(start));
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_SaveAgainstPlainWrite)->Args({10000, 15})->Args({10000, 30})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 1,000 order files of 5 positions each, one selection item per position.
 void BM_SelectionMaterials(benchmark::State &state)

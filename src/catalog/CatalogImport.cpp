@@ -3,6 +3,7 @@
 #include "catalog/CsvReader.h"
 #include "catalog/NamedDatabase.h"
 #include "catalog/ParadoxReader.h"
+#include "catalog/SourceFile.h"
 #include "core/Error.h"
 
 #include <QDate>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -167,31 +169,69 @@ QString insertSql(const TableDef &table)
         .arg(QuoteName(table.name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
 }
 
-QString keyText(const TableDef &table, const QVariantList &values)
+// A row's primary key, its parts joined by NUL (which no key holds): as written, and as
+// compared. Keys that differ only by blanks at the end of a part are refused, since the
+// program finds its codes without them.
+struct RowKey
+{
+    QString exact;
+    QString compared; // without blanks at the end of each part
+};
+
+RowKey rowKey(const TableDef &table, const QVariantList &values, const TableSource &source, int row)
 {
     QStringList parts;
-    for (const auto &column : table.primaryKey)
-        parts << values.at(table.fieldIndex(column)).toString();
-    return parts.join(QLatin1String(", "));
+    bool blanksAtEnd = false;
+    for (const auto &column : table.primaryKey) {
+        QString part = values.at(table.fieldIndex(column)).toString();
+        if (part.contains(QChar(0)))
+            throw Error(rowError(source, row, column,
+                                 QStringLiteral("ключ таблицы %1 содержит нулевой символ").arg(table.fileName)));
+        blanksAtEnd = blanksAtEnd || part.endsWith(QLatin1Char(' '));
+        parts << std::move(part);
+    }
+    RowKey key{parts.join(QChar(0)), {}};
+    if (!blanksAtEnd) {
+        key.compared = key.exact;
+        return key;
+    }
+    for (auto &part : parts) {
+        while (part.endsWith(QLatin1Char(' ')))
+            part.chop(1);
+    }
+    key.compared = parts.join(QChar(0));
+    return key;
 }
 
-struct SourceFile
+QString shownKey(QString key)
+{
+    return key.replace(QChar(0), QLatin1String(", "));
+}
+
+struct TableFile
 {
     const TableDef *table = nullptr;
     QString path;
 };
 
-QHash<QString, SourceFile> findSourceFiles(const QString &sourceDir)
+QHash<QString, TableFile> findSourceFiles(const QString &sourceDir)
 {
-    QHash<QString, SourceFile> files;
-    const auto entries = QDir(sourceDir).entryInfoList(QDir::Files, QDir::Name);
+    QHash<QString, TableFile> files;
+    // Folders, pipes and links that lead nowhere are listed too: named like a table, they are
+    // an error rather than a missing table.
+    const auto entries = QDir(sourceDir).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const auto &info : entries) {
         const QString suffix = info.suffix().toLower();
         if (suffix != QLatin1String("db") && suffix != QLatin1String("csv"))
             continue;
         const TableDef *table = FindTable(info.completeBaseName());
-        if (!table || table->database != NamedDatabaseId::Catalog)
+        if (!table || table->database != NamedDatabaseId::Catalog) {
+            if (!info.isFile())
+                continue;
             throw Error(QStringLiteral("%1: неизвестная таблица каталога").arg(info.fileName()));
+        }
+        if (!info.isFile())
+            throw SourceFile::notRegular(info.filePath());
         if (files.contains(table->name))
             throw Error(QStringLiteral("Таблица %1 задана двумя файлами: %2 и %3")
                             .arg(table->fileName, QFileInfo(files[table->name].path).fileName(), info.fileName()));
@@ -207,13 +247,55 @@ std::unique_ptr<TableSource> openSource(const QString &path)
     return std::make_unique<ParadoxReader>(path);
 }
 
+// The import writes ".ZOVA_Catalog.import-<12 hex digits>.sqlite" (and SQLite its journal)
+// beside the catalog while it runs, under a lock file that keeps a second import out.
+const QString ImportLockName = QStringLiteral(".ZOVA_Catalog.import.lock");
+const QString JournalSuffix = QStringLiteral("-journal");
+
+QString tempCatalogName()
+{
+    return QStringLiteral(".ZOVA_Catalog.import-%1.sqlite").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+}
+
+bool isTempCatalogName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.ZOVA_Catalog\\.import-[0-9a-f]{12}\\.sqlite(-journal)?$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Removes what a stopped import left in the folder: only regular files named as the import
+// names its own. Runs under the import lock, so no other import is writing them.
+void removeStoppedImports(const QString &destDir)
+{
+    const auto entries = QDir(destDir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const auto &info : entries)
+        if (isTempCatalogName(info.fileName()) && info.isFile() && !info.isSymLink())
+            QFile::remove(info.filePath());
+}
+
+class ImportLock
+{
+public:
+    explicit ImportLock(const QString &destDir) : m_lock(QDir(destDir).filePath(ImportLockName))
+    {
+        m_lock.setStaleLockTime(0); // an import may run long; only a lock of an ended process is stale
+        if (m_lock.tryLock(0))
+            return;
+        if (m_lock.error() == QLockFile::LockFailedError)
+            throw Error(QStringLiteral("В папке %1 уже идёт импорт каталога").arg(QDir::toNativeSeparators(destDir)));
+        throw Error(QStringLiteral("Не удалось создать файл %1").arg(QDir::toNativeSeparators(m_lock.fileName())));
+    }
+
+private:
+    QLockFile m_lock;
+};
+
 // Removes the half-made catalog file when the import does not get to the end.
 class TempCatalog
 {
 public:
     explicit TempCatalog(const QString &destDir)
-        : m_path(QDir(destDir).filePath(QStringLiteral(".ZOVA_Catalog.import-%1.sqlite")
-                                            .arg(QUuid::createUuid().toString(QUuid::Id128).left(12))))
+        : m_path(QDir(destDir).filePath(tempCatalogName()))
         , m_connection(QStringLiteral("catalog-import-") + m_path)
     {
     }
@@ -222,7 +304,7 @@ public:
         NamedDatabase::close(m_connection);
         if (!m_kept) {
             QFile::remove(m_path);
-            QFile::remove(m_path + QLatin1String("-journal"));
+            QFile::remove(m_path + JournalSuffix);
         }
     }
     const QString &path() const { return m_path; }
@@ -303,7 +385,12 @@ int CatalogImport::importTable(QSqlDatabase &db, const TableDef &table, TableSou
     if (!insert.prepare(insertSql(table)))
         throw Error(QStringLiteral("%1: %2").arg(source.fileName(), insert.lastError().text()));
 
-    QHash<QString, int> rowOfKey;
+    struct KeyRow
+    {
+        QString exact;
+        int row = 0;
+    };
+    QHash<QString, KeyRow> rowOfKey; // by RowKey::compared
     SourceRow row;
     int count = 0;
     while (source.next(row)) {
@@ -320,12 +407,16 @@ int CatalogImport::importTable(QSqlDatabase &db, const TableDef &table, TableSou
         for (int f : map.numberedFields)
             values[f] = qint64(count);
         if (!table.primaryKey.isEmpty()) {
-            const QString key = keyText(table, values);
-            const auto previous = rowOfKey.constFind(key);
-            if (previous != rowOfKey.constEnd())
-                throw Error(rowError(source, row.row, table.primaryKey.join(QLatin1String(", ")),
-                                     QStringLiteral("ключ (%1) повторяет строку %2").arg(key).arg(*previous)));
-            rowOfKey.insert(key, row.row);
+            RowKey key = rowKey(table, values, source, row.row);
+            const auto previous = rowOfKey.constFind(key.compared);
+            if (previous != rowOfKey.constEnd()) {
+                const QString problem = previous->exact == key.exact
+                    ? QStringLiteral("ключ (%1) повторяет строку %2").arg(shownKey(key.exact)).arg(previous->row)
+                    : QStringLiteral("ключ (%1) таблицы %2 отличается от ключа строки %3 только пробелами в конце")
+                          .arg(shownKey(key.exact), table.fileName).arg(previous->row);
+                throw Error(rowError(source, row.row, table.primaryKey.join(QLatin1String(", ")), problem));
+            }
+            rowOfKey.insert(key.compared, {std::move(key.exact), row.row});
         }
         for (int f = 0; f < values.size(); ++f)
             insert.bindValue(f, values.at(f));
@@ -349,6 +440,8 @@ CatalogImport::Result CatalogImport::run(const QString &sourceDir, const QString
     if (!QDir().mkpath(destDir))
         throw Error(QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(destDir)));
 
+    const ImportLock lock(destDir);
+    removeStoppedImports(destDir);
     Result result;
     TempCatalog temp(destDir);
     {

@@ -16,20 +16,23 @@ namespace zxf {
 // The source folder holds one file per table, named after the table ("FrnSet.DB" or
 // "FrnSet.csv", letter case ignored): Paradox tables or CSV exports of them. Other files
 // (.PX indexes, notes) are ignored; a .DB or .csv file that names no catalog table is an error,
-// and so is a table given twice. A table without a file is created empty and listed in
-// `missingTables`.
+// and so is a table given twice, and a folder, pipe, device or dangling link named like a
+// table. A table without a file is created empty and listed in `missingTables`.
 //
 // Columns are matched by name ignoring case; a column the table does not have is an error
 // (a misspelt header would otherwise silently blank a whole column). A column missing from
 // the file and a blank field are blank: 0 for numbers ("0.00" for BCD), the empty text for
 // texts, also in key columns. An autoincrement column missing from the file is numbered 1, 2,
 // ... in file order. Texts longer than the column are cut to its width. A number that does not
-// parse or does not fit its column, a repeated full primary key, a file without a header or a
-// damaged file stops the import with a message that names the file, the row and the column.
+// parse or does not fit its column, a repeated full primary key, a key that differs from an
+// earlier one only by blanks at the end of a part, a key holding a NUL character, a file
+// without a header or a damaged file stops the import with a message that names the file, the
+// row and the column. CSV files are limited as CsvReader states.
 //
 // Everything is written into a new file beside the catalog; only when every table has been
 // read does that file replace the catalog (one rename), so a failed import leaves the folder
-// as it was.
+// as it was. A lock file in DEST keeps a second import out while one runs; the files an
+// earlier, stopped import left behind are removed when the next one starts.
 class CatalogImport
 {
 public:

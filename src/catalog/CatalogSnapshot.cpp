@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 
 #include <algorithm>
+#include <future>
 #include <mutex>
 
 namespace zxf {
@@ -126,6 +127,98 @@ void CatalogSnapshot::buildIndexes()
                          return bySystem != 0 ? bySystem < 0 : Cp1251Compare(a.ID, b.ID) < 0;
                      });
     m_colorsBySystem = indexRuns<QString>(m_systemColorsBySystem, [](const SystemColorRow &r) { return r.System; });
+    // The two kinds of links share nothing they write: built side by side.
+    auto articleLinks = std::async(std::launch::async, [this] { buildArticleLinks(); });
+    buildElementLinks();
+    articleLinks.get();
+}
+
+// Each element's entry takes its variants and parts from the runs of those tables, so that a
+// row costs one lookup of its element's code.
+void CatalogSnapshot::buildElementLinks()
+{
+    m_elementLinks.assign(m_elements.size(), ElementLinks{});
+    for (std::size_t i = 0; i < m_elements.size(); ++i)
+        m_elementLinks[i].Element = &m_elements[i];
+    for (const auto &[id, run] : m_articlesByElement)
+        if (const auto it = m_elementById.find(id); it != m_elementById.end())
+            m_elementLinks[it->second].Variants = std::span(m_elementArticles).subspan(run.first, run.count);
+    for (const auto &[id, run] : m_partsByElement)
+        if (const auto it = m_elementById.find(id); it != m_elementById.end())
+            m_elementLinks[it->second].Parts = std::span(m_compositeParts).subspan(run.first, run.count);
+
+    // A row that names an element FrnItem lacks still sees the variants and parts of its code.
+    Index<QString, quint32> outside;
+    const auto entriesOf = [&](const auto &rows) {
+        std::vector<quint32> entries;
+        entries.reserve(rows.size());
+        for (const auto &row : rows) {
+            if (const auto it = m_elementById.find(row.Item); it != m_elementById.end()) {
+                entries.push_back(it->second);
+                continue;
+            }
+            const auto [it, added] = outside.try_emplace(row.Item, quint32(m_elementLinks.size()));
+            if (added)
+                m_elementLinks.push_back(ElementLinks{nullptr, articlesOfElement(row.Item), partsOfElement(row.Item)});
+            entries.push_back(it->second);
+        }
+        return entries;
+    };
+    m_setRowElements = entriesOf(m_setElements);
+    m_partElements = entriesOf(m_compositeParts);
+    m_strikerElements = entriesOf(m_strikers);
+}
+
+// Likewise each article's entry takes its strikers, covers and accessories from their runs.
+void CatalogSnapshot::buildArticleLinks()
+{
+    m_articleLinks.assign(m_articles.size(), ArticleLinks{});
+    for (std::size_t i = 0; i < m_articles.size(); ++i)
+        m_articleLinks[i].Article = &m_articles[i];
+    const auto assign = [this](const auto &runs, const auto &rows, auto member) {
+        for (const auto &[id, run] : runs)
+            if (const auto it = m_articleById.find(id); it != m_articleById.end())
+                m_articleLinks[it->second].*member = std::span(rows).subspan(run.first, run.count);
+    };
+    assign(m_strikersByArticle, m_strikers, &ArticleLinks::Strikers);
+    assign(m_coversByArticle, m_covers, &ArticleLinks::Covers);
+    assign(m_accessoriesByArticle, m_accessories, &ArticleLinks::Accessories);
+
+    const auto entriesOf = [this](const auto &rows, auto articleOf) {
+        std::vector<quint32> entries;
+        entries.reserve(rows.size());
+        for (const auto &row : rows) {
+            const QString &id = articleOf(row);
+            if (const auto it = m_articleById.find(id); it != m_articleById.end()) {
+                entries.push_back(it->second);
+                continue;
+            }
+            const auto [it, added] = m_articleLinksOutsideCatalog.try_emplace(id, quint32(m_articleLinks.size()));
+            if (added)
+                m_articleLinks.push_back(lookUpArticleLinks(id));
+            entries.push_back(it->second);
+        }
+        return entries;
+    };
+    m_variantArticles = entriesOf(m_elementArticles, [](const ElementArticleRow &r) -> const QString & {
+        return r.CatalogID;
+    });
+    m_coverArticles = entriesOf(m_covers, [](const CoverRow &r) -> const QString & { return r.AccessoryID; });
+    m_accessoryArticles = entriesOf(m_accessories, [](const AccessoryRow &r) -> const QString & {
+        return r.AccessoryID;
+    });
+}
+
+CatalogSnapshot::ArticleLinks CatalogSnapshot::lookUpArticleLinks(const QString &id) const
+{
+    return ArticleLinks{article(id), strikersOfArticle(id), coversOfArticle(id), accessoriesOfArticle(id)};
+}
+
+CatalogSnapshot::ArticleLinks CatalogSnapshot::articleLinks(const QString &id) const
+{
+    if (const auto it = m_articleById.find(id); it != m_articleById.end())
+        return m_articleLinks[it->second];
+    return lookUpArticleLinks(id);
 }
 
 const ColorRow *CatalogSnapshot::color(const QString &color) const { return rowAt(m_colors, m_colorByCode, color); }

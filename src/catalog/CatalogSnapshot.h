@@ -24,6 +24,11 @@ namespace zxf {
 class CatalogSnapshot
 {
 public:
+    CatalogSnapshot() = default;
+    // The links below point into the snapshot's own tables.
+    CatalogSnapshot(const CatalogSnapshot &) = delete;
+    CatalogSnapshot &operator=(const CatalogSnapshot &) = delete;
+
     // Reads every catalog table of db. A table that is missing or has a wrong structure is
     // left empty and its message "Ошибка открытия файла [%s]\r\n(%s)" is kept in
     // openErrors(); the other tables are still read. Raises zxf::Error when db is not open.
@@ -91,6 +96,55 @@ public:
     // Colours of a system, ordered by colour code (code page 1251 bytes).
     std::span<const SystemColorRow> colorsOfSystem(const QString &system) const;
 
+    // What a set row, a composite part or a striker row names, resolved when the snapshot is
+    // read, so that the fitting engine's walk looks nothing up by code: the element (nullptr
+    // when FrnItem lacks it), its article variants and its composite parts. The row must be
+    // one of this snapshot's own.
+    struct ElementLinks
+    {
+        const ElementRow *Element = nullptr;
+        std::span<const ElementArticleRow> Variants;
+        std::span<const CompositePartRow> Parts;
+    };
+    const ElementLinks &linksOf(const SetElementRow &row) const
+    {
+        return m_elementLinks[m_setRowElements[&row - m_setElements.data()]];
+    }
+    const ElementLinks &linksOf(const CompositePartRow &row) const
+    {
+        return m_elementLinks[m_partElements[&row - m_compositeParts.data()]];
+    }
+    const ElementLinks &linksOf(const StrikerRow &row) const
+    {
+        return m_elementLinks[m_strikerElements[&row - m_strikers.data()]];
+    }
+
+    // What the engine asks of an article that becomes a line: its catalog row (nullptr when
+    // the catalog lacks it) and the strikers, covers and accessories that belong to it.
+    // Resolved when the snapshot is read for every article an element variant, a cover or an
+    // accessory names, so that a line costs no lookup by code.
+    struct ArticleLinks
+    {
+        const ArticleRow *Article = nullptr;
+        std::span<const StrikerRow> Strikers;
+        std::span<const CoverRow> Covers;
+        std::span<const AccessoryRow> Accessories;
+    };
+    const ArticleLinks &linksOf(const ElementArticleRow &row) const
+    {
+        return m_articleLinks[m_variantArticles[&row - m_elementArticles.data()]];
+    }
+    const ArticleLinks &linksOf(const CoverRow &row) const
+    {
+        return m_articleLinks[m_coverArticles[&row - m_covers.data()]];
+    }
+    const ArticleLinks &linksOf(const AccessoryRow &row) const
+    {
+        return m_articleLinks[m_accessoryArticles[&row - m_accessories.data()]];
+    }
+    // The same for any code (looked up when no row names it).
+    ArticleLinks articleLinks(const QString &id) const;
+
     // Property gate helpers on "FrnProp.db".
     bool hasPropertyKey(int propKey) const { return !propertiesOfKey(propKey).empty(); }
     bool hasProperty(int propKey, int id) const;
@@ -120,6 +174,9 @@ private:
     friend class CatalogSnapshotReader;
 
     void buildIndexes();
+    void buildElementLinks();
+    void buildArticleLinks();
+    ArticleLinks lookUpArticleLinks(const QString &id) const;
 
     QStringList m_openErrors;
     QString m_connectionName;
@@ -165,6 +222,18 @@ private:
     Index<int, Run> m_propertiesByKey;
     Index<QString, Run> m_partsByElement;
     Index<QString, Run> m_colorsBySystem;
+
+    // One entry per row of m_elements, then one per code that rows name without an element.
+    std::vector<ElementLinks> m_elementLinks;
+    std::vector<quint32> m_setRowElements;  // per row of m_setElements: its Item's entry
+    std::vector<quint32> m_partElements;    // per row of m_compositeParts: its Item's entry
+    std::vector<quint32> m_strikerElements; // per row of m_strikers: its Item's entry
+    // One entry per row of m_articles, then one per code that rows name without an article.
+    std::vector<ArticleLinks> m_articleLinks;
+    Index<QString, quint32> m_articleLinksOutsideCatalog;
+    std::vector<quint32> m_variantArticles;   // per row of m_elementArticles: its CatalogID's entry
+    std::vector<quint32> m_coverArticles;     // per row of m_covers: its AccessoryID's entry
+    std::vector<quint32> m_accessoryArticles; // per row of m_accessories: its AccessoryID's entry
 };
 
 } // namespace zxf

@@ -2,33 +2,25 @@
 
 #include "core/Error.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace zxf {
 
-CsvReader::CsvReader(const QString &path) : m_name(QFileInfo(path).fileName())
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("%1: не удалось прочитать файл (%2)").arg(m_name, file.errorString()));
-    start(file.readAll());
-}
+namespace {
 
-CsvReader::CsvReader(const QString &name, const QByteArray &content) : m_name(name)
-{
-    start(content);
-}
+constexpr qsizetype ChunkBytes = 64 * 1024;
 
-void CsvReader::start(const QByteArray &content)
+} // namespace
+
+CsvReader::CsvReader(const QString &path)
+    : m_name(QFileInfo(path).fileName())
+    , m_source(SourceFile::open(path))
+    , m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    m_text = decoder(content);
-    if (decoder.hasError())
-        throw Error(QStringLiteral("%1: текст не в кодировке UTF-8").arg(m_name));
-    if (m_text.startsWith(QChar(0xFEFF)))
-        m_pos = 1;
+    if (m_source.size > MaxFileBytes)
+        failTooLarge();
+    if (byteAt(0) == 0xEF && byteAt(1) == 0xBB && byteAt(2) == 0xBF)
+        m_recordStart = 3;
     int line = 0;
     QStringList header;
     if (!readRecord(header, line) || (header.size() == 1 && header.first().trimmed().isEmpty()))
@@ -60,62 +52,122 @@ bool CsvReader::next(SourceRow &row)
 bool CsvReader::readRecord(QStringList &fields, int &firstLine)
 {
     fields.clear();
-    if (m_pos >= m_text.size())
-        return false;
+    m_spans.clear();
     firstLine = m_line;
-    const QChar *text = m_text.constData();
-    const qsizetype size = m_text.size();
-    QString field;
-    bool quoted = false;
+    qsizetype at = 0;
+    int c = byteAt(at);
+    if (c < 0)
+        return false;
+    // Takes the byte at `at` into the record and moves to the next one.
+    const auto take = [&] {
+        if (at >= MaxRecordBytes)
+            fail(firstLine, QStringLiteral("строка длиннее 1 МиБ"));
+        c = byteAt(++at);
+    };
     for (;;) {
-        if (m_pos < size && text[m_pos] == QLatin1Char('"') && field.isNull() && !quoted) {
-            quoted = true;
-            field = QLatin1String("");
-            ++m_pos;
+        Span span{at, at, false};
+        if (c == '"') {
+            span.quoted = true;
+            take();
+            span.begin = at;
             for (;;) {
-                if (m_pos >= size)
+                if (c < 0)
                     fail(firstLine, QStringLiteral("не закрыта кавычка"));
-                const QChar c = text[m_pos++];
-                if (c == QLatin1Char('"')) {
-                    if (m_pos < size && text[m_pos] == QLatin1Char('"')) {
-                        field += c;
-                        ++m_pos;
-                        continue;
-                    }
-                    break;
-                }
-                if (c == QLatin1Char('\n'))
+                if (c == '"') {
+                    if (byteAt(at + 1) != '"')
+                        break;
+                    take(); // a doubled quote, undoubled when the field is decoded
+                } else if (c == '\n') {
                     ++m_line;
-                field += c;
+                }
+                take();
             }
-            continue;
+            span.end = at;
+            take();
+            if (c != ',' && !endsLine(c, at))
+                fail(m_line, QStringLiteral("после закрывающей кавычки ожидалась запятая"));
+        } else {
+            while (c != ',' && !endsLine(c, at))
+                take();
+            span.end = at;
         }
-        const QChar c = m_pos < size ? text[m_pos] : QChar(u'\n');
-        const bool endOfLine = c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (m_pos + 1 >= size || text[m_pos + 1] == QLatin1Char('\n')));
-        if (c == QLatin1Char(',') || endOfLine) {
-            fields << field;
-            field = QString();
-            quoted = false;
-            if (c == QLatin1Char(',')) {
-                ++m_pos;
-                continue;
-            }
-            m_pos += (c == QLatin1Char('\r')) ? 2 : 1;
-            ++m_line;
-            return true;
-        }
-        if (quoted)
-            fail(m_line, QStringLiteral("после закрывающей кавычки ожидалась запятая"));
-        if (field.isNull())
-            field = QLatin1String("");
-        field += c;
-        ++m_pos;
+        m_spans.append(span);
+        if (c != ',')
+            break;
+        take();
     }
+    if (c >= 0)
+        at += (c == '\r' && byteAt(at + 1) == '\n') ? 2 : 1;
+    ++m_line;
+    for (const Span &span : m_spans)
+        fields << fieldText(span);
+    m_recordStart += at;
+    return true;
+}
+
+int CsvReader::byteAt(qsizetype offset)
+{
+    while (m_recordStart + offset >= m_buffer.size()) {
+        if (!readChunk())
+            return -1;
+    }
+    return quint8(m_buffer.at(m_recordStart + offset));
+}
+
+// A line ends at LF, at CR LF, at a CR that is the file's last byte and at the end of the
+// file; another CR is text.
+bool CsvReader::endsLine(int c, qsizetype offset)
+{
+    if (c == '\r') {
+        const int next = byteAt(offset + 1);
+        return next == '\n' || next < 0;
+    }
+    return c < 0 || c == '\n';
+}
+
+bool CsvReader::readChunk()
+{
+    if (m_atEnd)
+        return false;
+    m_buffer.remove(0, m_recordStart);
+    m_recordStart = 0;
+    const qsizetype kept = m_buffer.size();
+    m_buffer.resize(kept + ChunkBytes);
+    const size_t got = std::fread(m_buffer.data() + kept, 1, size_t(ChunkBytes), m_source.file.get());
+    m_buffer.resize(kept + qsizetype(got));
+    if (std::ferror(m_source.file.get()))
+        throw Error(QStringLiteral("%1: не удалось прочитать файл").arg(m_name));
+    m_bytesRead += qint64(got); // the file may have grown since it was opened
+    if (m_bytesRead > MaxFileBytes)
+        failTooLarge();
+    m_atEnd = got == 0;
+    return !m_atEnd;
+}
+
+QString CsvReader::fieldText(const Span &span)
+{
+    if (span.begin == span.end)
+        return span.quoted ? QString(QLatin1String("")) : QString();
+    QByteArrayView bytes(m_buffer.constData() + m_recordStart + span.begin, span.end - span.begin);
+    QByteArray unquoted;
+    if (span.quoted && bytes.indexOf('"') >= 0) {
+        unquoted = bytes.toByteArray().replace("\"\"", "\"");
+        bytes = unquoted;
+    }
+    QString text = m_decoder(bytes);
+    if (m_decoder.hasError())
+        throw Error(QStringLiteral("%1: текст не в кодировке UTF-8").arg(m_name));
+    return text;
 }
 
 void CsvReader::fail(int line, const QString &problem) const
 {
     throw Error(QStringLiteral("%1, строка %2: %3").arg(m_name).arg(line).arg(problem));
+}
+
+void CsvReader::failTooLarge() const
+{
+    throw Error(QStringLiteral("%1: файл больше 1 ГиБ").arg(m_name));
 }
 
 } // namespace zxf

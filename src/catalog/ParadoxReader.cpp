@@ -1,10 +1,9 @@
 #include "catalog/ParadoxReader.h"
 
+#include "core/Cp1251.h"
 #include "core/Error.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 // pxlib's header has no C++ guard of its own.
 extern "C" {
@@ -23,9 +22,7 @@ constexpr long ParadoxDayOf30Dec1899 = 693594;
 
 QString fromCp1251(const char *data, int maxLength)
 {
-    const auto length = static_cast<qsizetype>(strnlen(data, static_cast<size_t>(maxLength)));
-    QStringDecoder decoder("windows-1251");
-    return decoder(QByteArrayView(data, length));
+    return FromCp1251(QByteArrayView(data, static_cast<qsizetype>(strnlen(data, static_cast<size_t>(maxLength)))));
 }
 
 bool supported(char type)
@@ -39,19 +36,49 @@ bool supported(char type)
     }
 }
 
+// The widths Paradox gives each type; pxlib decodes a field by its type and trusts the width.
+bool validLength(const pxfield_t &f)
+{
+    switch (f.px_ftype) {
+    case pxfAlpha: return f.px_flen >= 1 && f.px_flen <= 255;
+    case pxfShort: return f.px_flen == 2;
+    case pxfLong: case pxfAutoInc: case pxfDate: return f.px_flen == 4;
+    case pxfCurrency: case pxfNumber: return f.px_flen == 8;
+    case pxfLogical: return f.px_flen == 1;
+    case pxfBCD: return f.px_fdc >= 0 && f.px_fdc <= 32;
+    default: return false;
+    }
+}
+
 } // namespace
 
-ParadoxReader::ParadoxReader(const QString &path) : m_name(QFileInfo(path).fileName())
+ParadoxReader::ParadoxReader(const QString &path) : ParadoxReader(QFileInfo(path).fileName(), SourceFile::open(path))
 {
-    if (!QFileInfo(path).isFile())
-        fail(QStringLiteral("нет файла"));
-    m_doc = PX_new3(&ParadoxReader::onPxError, nullptr, nullptr, nullptr, this);
+}
+
+ParadoxReader::ParadoxReader(const QString &name, SourceFile source) : m_name(name), m_source(std::move(source))
+{
+    QString problem;
+    m_layout = ParadoxLayout::read(m_source, problem);
+    if (!problem.isEmpty())
+        fail(problem);
+    m_doc.reset(PX_new3(&ParadoxReader::onPxError, nullptr, nullptr, nullptr, this));
     if (!m_doc)
         fail(QStringLiteral("нет памяти"));
-    if (PX_open_file(m_doc, QFile::encodeName(path).constData()) < 0 || !m_doc->px_head)
+    if (PX_open_fp(m_doc.get(), m_source.file.get()) < 0 || !m_doc->px_head)
         fail(m_pxError);
+    checkFields();
+}
+
+void ParadoxReader::PxDocDeleter::operator()(px_doc *doc) const
+{
+    PX_delete(doc); // closes it first; the file itself belongs to the reader
+}
+
+void ParadoxReader::checkFields()
+{
     const pxhead_t *head = m_doc->px_head;
-    if (head->px_recordsize <= 0 || head->px_numfields <= 0 || head->px_numrecords < 0)
+    if (head->px_numfields != m_layout.fieldCount || head->px_recordsize != m_layout.recordSize)
         fail(QStringLiteral("повреждён заголовок"));
     int width = 0;
     for (int i = 0; i < head->px_numfields; ++i) {
@@ -59,20 +86,12 @@ ParadoxReader::ParadoxReader(const QString &path) : m_name(QFileInfo(path).fileN
         m_columns << fromCp1251(f.px_fname, 256);
         if (!supported(f.px_ftype))
             fail(QStringLiteral("поле %1 неподдерживаемого типа").arg(m_columns.last()));
+        if (!validLength(f))
+            fail(QStringLiteral("поле %1: неверная длина %2").arg(m_columns.last()).arg(f.px_ftype == pxfBCD ? f.px_fdc : f.px_flen));
         width += f.px_flen;
     }
     if (width > head->px_recordsize)
         fail(QStringLiteral("повреждён заголовок"));
-    m_record.resize(head->px_recordsize);
-    m_count = head->px_numrecords;
-}
-
-ParadoxReader::~ParadoxReader()
-{
-    if (m_doc) {
-        PX_close(m_doc);
-        PX_delete(m_doc);
-    }
 }
 
 void ParadoxReader::onPxError(px_doc *, int level, const char *message, void *self)
@@ -88,17 +107,24 @@ void ParadoxReader::fail(const QString &problem) const
                     .arg(m_name, problem.isEmpty() ? QStringLiteral("файл повреждён") : problem));
 }
 
+void ParadoxReader::readBlock(const ParadoxLayout::Block &block)
+{
+    m_block.resize(qsizetype(block.records) * m_layout.recordSize);
+    if (!m_source.readAt(m_layout.blockOffset(block.number) + ParadoxLayout::BlockHeadSize, m_block.data(), m_block.size()))
+        fail(QStringLiteral("не удалось прочитать блок %1").arg(block.number));
+}
+
 bool ParadoxReader::next(SourceRow &row)
 {
-    if (m_next >= m_count)
-        return false;
-    m_record.fill('\0');
-    if (!PX_get_record(m_doc, m_next, m_record.data()) || !m_pxError.isEmpty())
-        fail(QStringLiteral("запись %1: %2").arg(m_next + 1).arg(m_pxError));
-    ++m_next;
-    row.row = m_next;
+    while (m_blockIndex < 0 || m_recordInBlock >= m_layout.blocks.at(m_blockIndex).records) {
+        if (++m_blockIndex >= m_layout.blocks.size())
+            return false;
+        readBlock(m_layout.blocks.at(m_blockIndex));
+        m_recordInBlock = 0;
+    }
+    char *data = m_block.data() + qsizetype(m_recordInBlock++) * m_layout.recordSize;
+    row.row = ++m_next;
     row.values.clear();
-    char *data = m_record.data();
     for (int i = 0; i < m_columns.size(); ++i) {
         row.values << fieldText(i, data);
         data += m_doc->px_head->px_fields[i].px_flen;
@@ -119,33 +145,37 @@ QString ParadoxReader::fieldText(int field, char *data)
     }
     case pxfShort: {
         short value = 0;
-        return PX_get_data_short(m_doc, data, f.px_flen, &value) > 0 ? QString::number(value) : QString();
+        return PX_get_data_short(m_doc.get(), data, f.px_flen, &value) > 0 ? QString::number(value) : QString();
     }
     case pxfLong:
     case pxfAutoInc: {
         long value = 0;
-        return PX_get_data_long(m_doc, data, f.px_flen, &value) > 0 ? QString::number(value) : QString();
+        return PX_get_data_long(m_doc.get(), data, f.px_flen, &value) > 0 ? QString::number(value) : QString();
     }
     case pxfDate: {
         long value = 0;
-        return PX_get_data_long(m_doc, data, f.px_flen, &value) > 0
+        return PX_get_data_long(m_doc.get(), data, f.px_flen, &value) > 0
             ? QString::number(value - ParadoxDayOf30Dec1899) : QString();
     }
     case pxfCurrency:
     case pxfNumber: {
         double value = 0;
-        return PX_get_data_double(m_doc, data, f.px_flen, &value) > 0 ? QString::number(value, 'g', 17) : QString();
+        return PX_get_data_double(m_doc.get(), data, f.px_flen, &value) > 0 ? QString::number(value, 'g', 17) : QString();
     }
     case pxfLogical: {
         char value = 0;
-        return PX_get_data_byte(m_doc, data, f.px_flen, &value) > 0 ? QString::number(value ? 1 : 0) : QString();
+        return PX_get_data_byte(m_doc.get(), data, f.px_flen, &value) > 0 ? QString::number(value ? 1 : 0) : QString();
     }
     case pxfBCD: {
+        // The first byte repeats the field's decimals; pxlib takes a mismatch for a blank (and
+        // leaks its buffer), which would turn a damaged amount into 0.
+        if ((quint8(data[0]) & 0x3F) != f.px_fdc)
+            fail(QStringLiteral("запись %1, поле %2: повреждено десятичное число").arg(m_next).arg(m_columns.at(field)));
         char *value = nullptr;
-        if (PX_get_data_bcd(m_doc, reinterpret_cast<unsigned char *>(data), f.px_fdc, &value) <= 0 || !value)
+        if (PX_get_data_bcd(m_doc.get(), reinterpret_cast<unsigned char *>(data), f.px_fdc, &value) <= 0 || !value)
             return {};
         const QString text = QString::fromLatin1(value);
-        m_doc->free(m_doc, value);
+        m_doc->free(m_doc.get(), value);
         return text;
     }
     }

@@ -11,6 +11,7 @@
 #include "engine/ArticleChooser.h"
 #include "engine/Construction.h"
 #include "engine/FittingContext.h"
+#include "engine/FittingExplanation.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -27,10 +28,11 @@ namespace zxf::cli {
 namespace {
 
 const QString Usage = QStringLiteral(
-    "Usage: zorvex-cli calc --catalog DIR [--text] [REQUEST.json | -]\n\n"
+    "Usage: zorvex-cli calc --catalog DIR [--text] [--explain] [REQUEST.json | -]\n\n"
     "Computes the fitting of one position with the catalog of the catalog folder DIR and prints\n"
     "the sashes' fitting lines, materials and cost as JSON. The request (a file, or standard\n"
-    "input for \"-\" or none) is a JSON object; lengths in mm, codes as numbers:\n"
+    "input for \"-\" or none) is a JSON object; lengths in mm (never negative), codes as texts\n"
+    "or numbers:\n"
     "  {\"shape\":   {\"figure\": 0, \"B\": 900, \"H\": 2100, \"X\": 0, \"Y\": 0, \"R\": 0},      required\n"
     "   \"fitting\": {\"furnSys\": \"\", \"profSys\": \"\", \"coverColor\": \"\", \"falz\": 0,\n"
     "               \"stulp\": 0, \"openType\": 0, \"profWidth\": 0, \"profThickness\": 0},  required\n"
@@ -44,10 +46,16 @@ const QString Usage = QStringLiteral(
     "Figure 1 builds two sashes with the right one main, figure 2 two sashes with the left one\n"
     "main, any other figure one sash. Several article variants: the first in record order.\n"
     "--text prints the fitting list as a table for people instead of JSON.\n"
+    "--explain adds why every catalog row walked was taken or not (JSON: the member \"explain\").\n"
     "Exit codes: 0 computed; 1 the engine refused ({\"ok\": false, \"error\": ...} on standard\n"
     "output); 2 a bad request or a folder without a catalog (message on standard error).");
 
 const QString Connection = QStringLiteral("zorvex-cli-calc");
+
+// The largest length whose tenths of a millimetre still fit the contour's 32-bit coordinates.
+constexpr double MaxLengthMm = std::numeric_limits<std::int32_t>::max() / 10;
+// Codes given as numbers: 15 digits, well inside the integers a double holds exactly.
+constexpr double MaxCodeNumber = 999'999'999'999'999.0;
 
 // A request that cannot be computed at all: reported on stderr with exit code 2.
 class RequestError : public Error
@@ -88,16 +96,43 @@ public:
         return value.toDouble();
     }
 
+    // A code or count: a whole number of the 32-bit range.
     std::int32_t integer(const QString &key) const
     {
         const double value = number(key);
         if (value != std::trunc(value) || value < std::numeric_limits<std::int32_t>::min()
             || value > std::numeric_limits<std::int32_t>::max())
-            throw RequestError(QStringLiteral("calc: \"%1\" must be a whole number").arg(name(key)));
+            throw RequestError(QStringLiteral("calc: \"%1\" must be a whole number from %2 to %3")
+                                   .arg(name(key))
+                                   .arg(std::numeric_limits<std::int32_t>::min())
+                                   .arg(std::numeric_limits<std::int32_t>::max()));
         return std::int32_t(value);
     }
 
-    // A text; a number is taken as its decimal text (system codes are numeric texts).
+    // A size in whole millimetres.
+    std::int32_t size(const QString &key) const
+    {
+        const std::int32_t value = integer(key);
+        if (value < 0)
+            throw RequestError(QStringLiteral("calc: \"%1\" must not be negative").arg(name(key)));
+        return value;
+    }
+
+    // A size in millimetres that may have a fraction; no larger than a contour can hold in
+    // tenths of a millimetre.
+    double length(const QString &key) const
+    {
+        const double value = number(key);
+        if (value < 0)
+            throw RequestError(QStringLiteral("calc: \"%1\" must not be negative").arg(name(key)));
+        if (value > MaxLengthMm)
+            throw RequestError(
+                QStringLiteral("calc: \"%1\" must not exceed %2 mm").arg(name(key)).arg(qint64(MaxLengthMm)));
+        return value;
+    }
+
+    // A text; a whole number is taken as its decimal text (system codes are numeric texts),
+    // as long as a JSON number holds it exactly.
     QString text(const QString &key) const
     {
         const QJsonValue value = m_object.value(key);
@@ -105,9 +140,11 @@ public:
             return QString();
         if (value.isString())
             return value.toString();
-        if (value.isDouble() && value.toDouble() == std::trunc(value.toDouble()))
-            return QString::number(qint64(value.toDouble()));
-        throw RequestError(QStringLiteral("calc: \"%1\" must be a text").arg(name(key)));
+        const double number = value.toDouble();
+        if (value.isDouble() && number == std::trunc(number) && std::fabs(number) <= MaxCodeNumber)
+            return QString::number(qint64(number));
+        throw RequestError(QStringLiteral("calc: \"%1\" must be a text or a whole number of at most 15 digits")
+                               .arg(name(key)));
     }
 
     bool flag(const QString &key) const
@@ -179,7 +216,7 @@ SashFittingChoice readChoice(const RequestObject &sash)
     c.Closer = sash.text(QStringLiteral("closer"));
     c.Latches = sash.text(QStringLiteral("latches"));
     c.UseUserHandleHeight = sash.flag(QStringLiteral("useUserHeight"));
-    c.UserHandleHeight = sash.integer(QStringLiteral("userHeight"));
+    c.UserHandleHeight = sash.size(QStringLiteral("userHeight"));
     c.DornCode = sash.integer(QStringLiteral("dorn"));
     c.Properties = sash.lines(QStringLiteral("properties"));
     c.ExtraComplects = sash.lines(QStringLiteral("extra"));
@@ -201,11 +238,11 @@ CalcRequest readRequest(const QByteArray &json)
     CalcRequest r;
     const RequestObject shape = RequestObject::child(root, QStringLiteral("shape"), true);
     r.shape.Figure = shape.integer(QStringLiteral("figure"));
-    r.shape.Width = shape.integer(QStringLiteral("B"));
-    r.shape.Height = shape.integer(QStringLiteral("H"));
-    r.shape.SizeX = shape.integer(QStringLiteral("X"));
-    r.shape.SizeY = shape.integer(QStringLiteral("Y"));
-    r.shape.Radius1 = shape.number(QStringLiteral("R"));
+    r.shape.Width = shape.size(QStringLiteral("B"));
+    r.shape.Height = shape.size(QStringLiteral("H"));
+    r.shape.SizeX = shape.size(QStringLiteral("X"));
+    r.shape.SizeY = shape.size(QStringLiteral("Y"));
+    r.shape.Radius1 = shape.length(QStringLiteral("R"));
     r.shape.Radius2 = r.shape.Radius1;
 
     const RequestObject fitting = RequestObject::child(root, QStringLiteral("fitting"), true);
@@ -215,8 +252,8 @@ CalcRequest readRequest(const QByteArray &json)
     r.falz = fitting.integer(QStringLiteral("falz"));
     r.stulp = fitting.integer(QStringLiteral("stulp"));
     r.openType = fitting.integer(QStringLiteral("openType"));
-    r.profWidth = float(fitting.number(QStringLiteral("profWidth")));
-    r.profThickness = float(fitting.number(QStringLiteral("profThickness")));
+    r.profWidth = float(fitting.length(QStringLiteral("profWidth")));
+    r.profThickness = float(fitting.length(QStringLiteral("profThickness")));
 
     const RequestObject colors = RequestObject::child(root, QStringLiteral("colors"), false);
     r.innerColor = colors.text(QStringLiteral("inner"));
@@ -292,10 +329,69 @@ struct Computation
     PriceContext prices;
     FirstVariantChooser chooser;
     FittingContext context;
+    FittingExplanation explanation;
     TzxfConstruction position;
 };
 
-void compute(const CalcRequest &request, const CatalogSnapshot &catalog, Computation &c)
+QJsonArray explanationJson(const FittingExplanation &explanation)
+{
+    QJsonArray records;
+    for (const ExplainRecord &r : explanation.Records)
+        records.append(QJsonObject{{"sash", r.Sash},
+                                   {"pass", FittingExplanation::PassKey(r.Pass)},
+                                   {"complect", r.Complect},
+                                   {"source", r.Source},
+                                   {"key", r.RowKey},
+                                   {"element", r.Element},
+                                   {"kept", r.Kept},
+                                   {"condition", FittingExplanation::ConditionKey(r.Failed)},
+                                   {"number", r.Number},
+                                   {"value", r.Value},
+                                   {"min", r.Min},
+                                   {"max", r.Max},
+                                   {"rowValue", r.RowValue},
+                                   {"expected", r.Expected},
+                                   {"actual", r.Actual},
+                                   {"outcome", FittingExplanation::OutcomeKey(r.Outcome)},
+                                   {"article", r.Article},
+                                   {"candidates", r.Candidates},
+                                   {"filter", r.Filter},
+                                   {"quantity", r.Quantity},
+                                   {"reason", r.Reason}});
+    return records;
+}
+
+// Which row a record speaks of, as a fitter reads it.
+QString recordSubject(const ExplainRecord &r)
+{
+    const QString row = QStringLiteral("строка %1, элемент %2").arg(r.RowKey).arg(r.Element);
+    switch (r.Pass) {
+    case ExplainPass::SetRow: return QStringLiteral("набор %1, %2").arg(r.Complect, row);
+    case ExplainPass::CompositePart: return QStringLiteral("состав %1 (%2), %3").arg(r.Source, r.Complect, row);
+    case ExplainPass::Striker: return QStringLiteral("планки к %1 (%2), %3").arg(r.Source, r.Complect, row);
+    case ExplainPass::Cover: return QStringLiteral("накладки к %1 (%2), %3").arg(r.Source, r.Complect, row);
+    case ExplainPass::Accessory: return QStringLiteral("аксессуары к %1 (%2), %3").arg(r.Source, r.Complect, row);
+    }
+    return row;
+}
+
+void printExplanation(QTextStream &out, const FittingExplanation &explanation)
+{
+    out << QString::fromUtf8("Почему строки каталога взяты или нет:\n");
+    int sash = 0;
+    for (const ExplainRecord &r : explanation.Records) {
+        if (r.Sash != sash) {
+            sash = r.Sash;
+            out << QString::fromUtf8("Створка %1\n").arg(sash);
+        }
+        QString reason = r.Reason;
+        reason.replace(QLatin1String("\r\n"), QLatin1String("\n      "));
+        out << "  " << recordSubject(r) << ": " << reason << '\n';
+    }
+    out.flush();
+}
+
+void compute(const CalcRequest &request, const CatalogSnapshot &catalog, bool explain, Computation &c)
 {
     CurrencyRates rates = request.rates;
     if (!request.hasRates)
@@ -311,6 +407,7 @@ void compute(const CalcRequest &request, const CatalogSnapshot &catalog, Computa
     context.SeparateLines = request.separateLines;
     context.InnerColor = request.innerColor;
     context.OuterColor = request.outerColor;
+    context.Explain = explain ? &c.explanation : nullptr;
 
     TzxfConstruction &position = c.position;
     position.Count = 1;
@@ -390,29 +487,38 @@ int runCalc(const QStringList &arguments, CliIo &io)
         CliArgs args(arguments);
         const QString folder = args.takeOption(QStringLiteral("--catalog"));
         const bool text = args.takeFlag(QStringLiteral("--text"));
+        const bool explain = args.takeFlag(QStringLiteral("--explain"));
         args.rejectUnknownOptions();
         if (args.rest().size() > 1)
             throw RequestError(Usage);
         const CalcRequest request = readRequest(readInput(args.rest()));
         const auto catalog = loadCatalog(folder, io);
+        auto computation = std::make_unique<Computation>();
+        // The explanation also shows how far a refused computation got.
+        const auto finish = [&](QJsonObject result) {
+            if (explain && text)
+                printExplanation(io.out, computation->explanation);
+            if (!text) {
+                if (explain)
+                    result.insert(QStringLiteral("explain"), explanationJson(computation->explanation));
+                print(io.out, result);
+            }
+        };
         try {
-            auto computation = std::make_unique<Computation>();
-            compute(request, *catalog, *computation);
-            if (text)
-                printText(io.out, computation->position, *catalog);
-            else
-                print(io.out, resultJson(computation->position));
-            return 0;
+            compute(request, *catalog, explain, *computation);
         } catch (const RequestError &) {
             throw;
         } catch (const Error &e) {
             if (text)
                 io.out << e.message() << '\n';
-            else
-                print(io.out, QJsonObject{{"ok", false}, {"error", e.message()}});
+            finish(QJsonObject{{"ok", false}, {"error", e.message()}});
             io.out.flush();
             return 1;
         }
+        if (text)
+            printText(io.out, computation->position, *catalog);
+        finish(text ? QJsonObject() : resultJson(computation->position));
+        return 0;
     } catch (const RequestError &e) {
         io.err << e.message() << '\n';
         return 2;

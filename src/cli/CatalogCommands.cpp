@@ -22,6 +22,7 @@ const QString Usage = QStringLiteral(
     "import  converts the vendor catalog in folder SRC (one Paradox .DB or CSV file per table,\n"
     "        named after the table) into the catalog database of the catalog folder DEST.\n"
     "        An existing catalog is kept unless --replace is given; a failed import changes nothing.\n"
+    "        A CSV file may hold up to 1 GiB, one record (with its quoted line breaks) up to 1 MiB.\n"
     "info    prints every catalog table with its row count.\n"
     "check   lists references that lead nowhere; exits with 1 when it finds any.");
 

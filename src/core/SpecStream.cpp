@@ -63,6 +63,16 @@ SpecStream::SpecStream(QByteArray data) : m_data(std::move(data)), m_size(m_data
 
 SpecStream::SpecStream(QByteArrayView data) : SpecStream(data.toByteArray()) {}
 
+SpecStream::SpecStream(QIODevice &device, qsizetype bufferSize) : m_device(&device)
+{
+    m_data.reserve(bufferSize);
+}
+
+SpecStream SpecStream::overBytes(QByteArrayView data)
+{
+    return SpecStream(QByteArray::fromRawData(data.data(), data.size()));
+}
+
 const QByteArray &SpecStream::data() const
 {
     m_data.truncate(m_size);
@@ -81,11 +91,36 @@ void SpecStream::reserve(qsizetype bytes)
     m_data.reserve(bytes);
 }
 
+void SpecStream::flush()
+{
+    if (!m_device || m_size == 0)
+        return;
+    writeAll(*m_device, QByteArrayView(m_data.constData(), m_size));
+    m_size = 0;
+}
+
+void SpecStream::writeAll(QIODevice &device, QByteArrayView bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = device.write(bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            throw Error(device.errorString());
+        done += written;
+    }
+}
+
 void SpecStream::makeRoom(qsizetype count)
 {
-    // Take all the room there is, doubling it when it is used up.
-    if (m_data.capacity() - m_size < count)
+    if (m_device) {
+        // Empty the fixed buffer first; only a value larger than the whole buffer grows it.
+        flush();
+        if (m_data.capacity() < count)
+            m_data.reserve(count);
+    } else if (m_data.capacity() - m_size < count) {
+        // Take all the room there is, doubling it when it is used up.
         m_data.reserve(std::max(m_size + count, 2 * m_data.capacity()));
+    }
     m_data.resize(m_data.capacity());
 }
 
@@ -109,11 +144,10 @@ inline void SpecStream::appendRecord(Tag tag, std::uint64_t valueBits)
 void SpecStream::writeString(const QString &text)
 {
     // Room for the length and a byte a character, given back to what the text takes.
-    const qsizetype start = m_size;
     char *out = appendBytes(LengthSize + text.size());
     const qsizetype length = ToCp1251(text, out + LengthSize);
     qToLittleEndian<std::int32_t>(static_cast<std::int32_t>(length), out);
-    m_size = start + LengthSize + length;
+    m_size = (out - m_data.constData()) + LengthSize + length;
 }
 
 void SpecStream::writeInt32(std::int32_t value)
@@ -151,7 +185,6 @@ void SpecStream::writeLines(const QStringList &lines)
     qsizetype room = 0;
     for (const QString &line : lines)
         room += line.size() + 2;
-    const qsizetype start = m_size;
     char *const out = appendBytes(LengthSize + room);
     char *text = out + LengthSize;
     for (const QString &line : lines) {
@@ -161,7 +194,7 @@ void SpecStream::writeLines(const QStringList &lines)
     }
     const qsizetype length = text - (out + LengthSize);
     qToLittleEndian<std::int32_t>(static_cast<std::int32_t>(length), out);
-    m_size = start + LengthSize + length;
+    m_size = text - m_data.constData();
 }
 
 QString SpecStream::readString()

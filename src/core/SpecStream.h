@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -25,17 +26,28 @@ namespace zxf {
 // a value that does not fit its field raise zxf::Error naming the byte offset, and nothing is
 // ever allocated beyond the size of the data. Non-zero bytes where the format puts zeros (the
 // padding of a record) are tolerated: the old program wrote records from uninitialised memory.
+//
+// A stream made over a device writes through a fixed buffer: whenever the next value does not
+// fit, the buffered bytes go to the device, so a large file is never composed whole in memory.
+// Such a stream is for writing only; data() holds no more than the bytes not yet passed on.
 class SpecStream
 {
 public:
     enum class Tag : std::uint16_t { Int32 = 3, Real = 5, Money = 6, Date = 7, Boolean = 11, Byte = 17 };
     static constexpr qsizetype RecordSize = 16;
     static constexpr qsizetype LengthSize = 4;
+    static constexpr qsizetype DefaultBufferSize = qsizetype(1) << 20;
 
     SpecStream() = default;
     // A stream over existing data, positioned at its start.
     explicit SpecStream(QByteArray data);
     explicit SpecStream(QByteArrayView data);
+    // Writes into the device through a buffer of bufferSize bytes (a single value longer than
+    // that grows it for its own sake). A failed device write raises zxf::Error with the
+    // device's reason.
+    explicit SpecStream(QIODevice &device, qsizetype bufferSize = DefaultBufferSize);
+    // A stream for reading bytes it does not copy (a mapped file): they must outlive it.
+    static SpecStream overBytes(QByteArrayView data);
 
     // The bytes written or given. Not for use from several threads at once, like writing.
     const QByteArray &data() const;
@@ -46,6 +58,11 @@ public:
     void rewind() { m_pos = 0; }
     // Empties the stream.
     void clear();
+    // Passes the buffered bytes on to the device of a stream made over one; the writer calls
+    // it after the last value.
+    void flush();
+    // Writes every byte into the device or raises zxf::Error with the device's reason.
+    static void writeAll(QIODevice &device, QByteArrayView bytes);
     // Room for this many bytes in all, so that writing a large file does not grow the buffer
     // again and again.
     void reserve(qsizetype bytes);
@@ -108,6 +125,7 @@ private:
     mutable QByteArray m_data;
     qsizetype m_size = 0;
     qsizetype m_pos = 0;
+    QIODevice *m_device = nullptr;
 };
 
 using TSpecStream = SpecStream;

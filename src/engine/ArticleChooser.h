@@ -27,6 +27,9 @@ public:
     // The index of the variant that is current when the choice ends (confirmed or not); the
     // choice starts on the first variant.
     virtual int Choose(const QString &caption, const QString &text, std::span<const ArticleVariant> variants) = 0;
+    // Whether Choose may run on several threads at once without asking anyone: then the
+    // positions of an order may be computed in parallel. A choice window may not.
+    virtual bool IsThreadSafe() const { return false; }
 };
 
 // The command-line policy: always the first variant.
@@ -34,6 +37,7 @@ class FirstVariantChooser : public ArticleChooser
 {
 public:
     int Choose(const QString &, const QString &, std::span<const ArticleVariant>) override { return 0; }
+    bool IsThreadSafe() const override { return true; }
 };
 
 } // namespace zxf

@@ -5,6 +5,8 @@
 #include "catalog/CatalogRows.h"
 #include "core/Error.h"
 
+#include <algorithm>
+
 namespace zxf {
 
 namespace {
@@ -30,18 +32,29 @@ QString f2(double value)
     return FormatFilterNumber(value, 2);
 }
 
+bool isOneOf(int value, std::initializer_list<int> values)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
 } // namespace
 
 ArticleFilter::ArticleFilter(const ElementRow &element, const ArticleRequest &request)
-    : m_kind(request.Kind), m_element(request.Element)
+    : m_kind(request.Kind), m_profSys(request.ProfSys), m_element(request.Element), m_color(request.Color)
 {
+    // Only the values the kind and the flags test are rounded as the filter text shows them.
     m_width = request.Width;
     m_height = request.Height;
-    m_l1 = FilterValue(request.L1, 0);
-    m_l2 = FilterValue(request.L2, 0);
-    m_r1 = FilterValue(request.R1, 0);
-    m_r2 = FilterValue(request.R2, 0);
-    m_angle = FilterValue(request.Angle, 2);
+    if (isOneOf(m_kind, {4, 6}))
+        m_l1 = FilterValue(request.L1, 0);
+    if (isOneOf(m_kind, {5, 6}))
+        m_l2 = FilterValue(request.L2, 0);
+    if (isOneOf(m_kind, {8, 10}))
+        m_r1 = FilterValue(request.R1, 0);
+    if (isOneOf(m_kind, {9, 10}))
+        m_r2 = FilterValue(request.R2, 0);
+    if (m_kind == 7)
+        m_angle = FilterValue(request.Angle, 2);
 
     const RebateParams &rebate = request.Rebate;
     m_hasFalzLuft = element.HasFalzLuft == 1;
@@ -59,14 +72,16 @@ ArticleFilter::ArticleFilter(const ElementRow &element, const ArticleRequest &re
     m_falzLuft = rebate.FalzLuft;
     m_falzSize = rebate.FalzSize;
     m_falzPos = rebate.FalzPos;
-    m_weight = FilterValue(request.Weight, 2);
-    m_dornMass = FilterValue(rebate.DornMass, 2);
-    m_thickness = FilterValue(rebate.ProfThickness, 0);
-    m_profWidth = FilterValue(request.ProfWidth, 0);
-    m_profSys = request.ProfSys;
+    if (m_checkWeight)
+        m_weight = FilterValue(request.Weight, 2);
+    if (m_hasDornMass)
+        m_dornMass = FilterValue(rebate.DornMass, 2);
+    if (m_checkThickness)
+        m_thickness = FilterValue(rebate.ProfThickness, 0);
+    if (m_checkProfWidth)
+        m_profWidth = FilterValue(request.ProfWidth, 0);
     m_stulpType = request.StulpType;
     m_direct = request.Direct;
-    m_color = request.Color;
 
     if (m_hasProfSys && m_profSys.isEmpty())
         throw Error(QStringLiteral("Для комплекта фурнитуры [%1]\r\nне указана система ответных планок!")

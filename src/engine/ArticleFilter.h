@@ -62,9 +62,9 @@ private:
     double m_dornMass = 0;
     double m_thickness = 0;
     double m_profWidth = 0;
-    QString m_profSys;
     std::int32_t m_stulpType = 0;
     std::int32_t m_direct = 0;
+    QString m_profSys;
     QString m_element;
     QString m_color;
 };

@@ -3,6 +3,7 @@
 #include "ArticleChooser.h"
 #include "ArticleFilter.h"
 #include "ArticleRequest.h"
+#include "FittingExplanation.h"
 #include "catalog/CatalogSnapshot.h"
 #include "core/Error.h"
 #include "core/NumericRules.h"
@@ -49,14 +50,25 @@ QString ArticleSelector::ChoiceText()
 }
 
 bool ArticleSelector::SelectElementArticle(const ArticleRequest &request, QString &article,
-                                           std::int32_t &handleHeight) const
+                                           std::int32_t &handleHeight, ExplainRecord *why) const
 {
-    article.clear();
+    const ElementArticleRow *row = SelectVariant(request, m_catalog.articlesOfElement(request.Element), handleHeight,
+                                                 why);
+    article = row ? row->CatalogID : QString();
+    return row;
+}
+
+const ElementArticleRow *ArticleSelector::SelectVariant(const ArticleRequest &request,
+                                                        std::span<const ElementArticleRow> variants,
+                                                        std::int32_t &handleHeight, ExplainRecord *why) const
+{
     handleHeight = 0;
 
-    const auto variants = m_catalog.articlesOfElement(request.Element);
-    if (variants.empty())
-        return false;
+    if (variants.empty()) {
+        if (why)
+            why->Outcome = ArticleOutcome::NoVariants;
+        return nullptr;
+    }
     const ElementRow *element = request.KnownElement ? request.KnownElement : m_catalog.element(request.Element);
     if (!element)
         throw Error(QStringLiteral("Элемент фурнитуры [%1] не найден в документации!").arg(request.Element));
@@ -66,15 +78,22 @@ bool ArticleSelector::SelectElementArticle(const ArticleRequest &request, QStrin
     for (const ElementArticleRow &row : variants)
         if (filter.Matches(row))
             found.append(&row);
+    bool withoutColor = false;
     if (found.isEmpty() && filter.UsesColor()) {
+        withoutColor = true;
         for (const ElementArticleRow &row : variants)
             if (filter.MatchesFallback(row))
                 found.append(&row);
     }
 
     if (found.isEmpty()) {
+        if (why) {
+            why->Outcome = ArticleOutcome::NoneMatched;
+            why->Candidates = int(variants.size());
+            why->Filter = filter.Text();
+        }
         if (!request.Required)
-            return false;
+            return nullptr;
         if (!request.AlertIfNoArt.isEmpty())
             throw Error(request.AlertIfNoArt);
         throw Error(QStringLiteral("В БД артикулов фурнитуры не найден подходящий\r\nартикул для элемента "
@@ -97,10 +116,16 @@ bool ArticleSelector::SelectElementArticle(const ArticleRequest &request, QStrin
     if (row.CatalogID.isEmpty())
         throw Error(QStringLiteral("В БД артикулов фурнитуры найден пустой\r\nартикул для элемента фурнитуры [%1]!")
                         .arg(element->Name));
-    article = row.CatalogID;
     if (request.WantHandleHeight)
         handleHeight = row.HandleHeight != 0 ? row.HandleHeight : defaultHandleHeight(request);
-    return true;
+    if (why) {
+        why->Outcome = withoutColor ? ArticleOutcome::ChosenWithoutColor : ArticleOutcome::Chosen;
+        why->Article = row.CatalogID;
+        why->Candidates = int(found.size());
+        if (withoutColor)
+            why->Expected = request.Color;
+    }
+    return &row;
 }
 
 } // namespace zxf

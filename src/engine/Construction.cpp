@@ -132,6 +132,14 @@ void TzxfConstruction::Recalc(const FittingContext &context)
     Cost = Sash1->MaterialCost() + Sash2->MaterialCost();
 }
 
+void TzxfConstruction::RecalcFittings(const FittingContext &context)
+{
+    for (TzxfFlugel *sash : {MainSash(), PassiveSash()})
+        if (sash && sash->Composition)
+            sash->Composition->Recalc(context);
+    Recalc(context);
+}
+
 Money TzxfConstruction::UnitsCost() const
 {
     return Cost * double(Count);

@@ -67,6 +67,9 @@ public:
     void GetSize(std::int32_t &width, std::int32_t &height) const;
 
     void Recalc(const FittingContext &context);
+    // Computes the fitting lines of both sashes anew from the complects chosen for them (the
+    // main sash first: the passive one may refer to its articles), then Recalc.
+    void RecalcFittings(const FittingContext &context);
     Money UnitsCost() const;
     // Merges both sashes' material lines into list, quantities times Count.
     void AddMaterials(std::vector<TzxfMatListItem> &list) const;

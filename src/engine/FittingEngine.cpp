@@ -99,11 +99,99 @@ bool isOneOf(int value, std::initializer_list<int> values)
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
+// A row refused: the condition and the sash's value, kept when explaining.
+bool refuse(ExplainRecord *why, ExplainCondition condition, double value, int number)
+{
+    if (why) {
+        why->Failed = condition;
+        why->Value = value;
+        why->Number = number;
+    }
+    return false;
+}
+
+// A row refused by a range condition.
+bool refuseRange(ExplainRecord *why, ExplainCondition condition, double value, double min, double max,
+                 int number = 0)
+{
+    if (why) {
+        why->Min = min;
+        why->Max = max;
+    }
+    return refuse(why, condition, value, number);
+}
+
+// A row refused because its code or mask does not admit the value.
+bool refuseCode(ExplainRecord *why, ExplainCondition condition, double value, std::int32_t rowValue,
+                int number = 0)
+{
+    if (why)
+        why->RowValue = rowValue;
+    return refuse(why, condition, value, number);
+}
+
+// A row refused because its text is not the one of the sash or line.
+bool refuseText(ExplainRecord *why, ExplainCondition condition, const QString &expected, const QString &actual)
+{
+    if (why) {
+        why->Failed = condition;
+        why->Expected = expected;
+        why->Actual = actual;
+    }
+    return false;
+}
+
+// The arc kind of a side as the radius type bits name it: 2 semicircle, 4 segment, 8 elliptic.
+int arcKindBit(const TzxfLine &side)
+{
+    return side.IsSemicircle() ? 2 : side.IsSegmentArc() ? 4 : side.IsElliptic() ? 8 : 0;
+}
+
 } // namespace
 
 TzxfFittingEngine::TzxfFittingEngine(const FittingContext &context)
-    : m_context(context), m_catalog(context.catalog()), m_selector(m_catalog, context.Chooser)
+    : m_context(context), m_catalog(context.catalog()), m_selector(m_catalog, context.Chooser),
+      m_explain(context.Explain)
 {
+}
+
+ExplainRecord &TzxfFittingEngine::OpenRecord(const Run &run, ExplainPass pass, const QString &complect,
+                                             const QString &source, int rowKey, const QString &element) const
+{
+    ExplainRecord &record = m_explain->Records.emplace_back();
+    record.Sash = run.sashNumber;
+    record.Pass = pass;
+    record.Complect = complect;
+    record.Source = source;
+    record.RowKey = rowKey;
+    record.Element = element;
+    return record;
+}
+
+ArticleRequest TzxfFittingEngine::RequestFor(const Run &run, const QString &complectName, double profWidth) const
+{
+    ArticleRequest request;
+    request.ComplectName = complectName;
+    request.ProfSys = run.comp.ProfSys;
+    request.Rebate = run.rebate;
+    request.ProfWidth = profWidth;
+    request.StulpType = run.stulpType;
+    request.Direct = run.direct;
+    return request;
+}
+
+// A row refused by the property gate, with the values of the decade the row does list.
+bool TzxfFittingEngine::RefuseProperty(ExplainRecord *why, int propKey, int value) const
+{
+    if (!why)
+        return false;
+    const int decade = value / 10 * 10;
+    QStringList listed;
+    for (const PropertyRow &row : m_catalog.propertiesOfKey(propKey))
+        if (row.ID >= decade && row.ID < decade + 10)
+            listed << QString::number(row.ID);
+    why->Expected = listed.join(QStringLiteral(", "));
+    return refuseRange(why, ExplainCondition::Properties, value, decade, decade + 9, propKey);
 }
 
 bool TzxfFittingEngine::CalculateComposition(TzxfFurnComp *comp) const
@@ -149,6 +237,23 @@ bool TzxfFittingEngine::CalculateComposition(TzxfFurnComp *comp) const
     sash.RebateSize(run.rebateWidthMm, run.rebateHeightMm);
     run.width = Round(run.rebateWidthMm / 10.0);
     run.height = Round(run.rebateHeightMm / 10.0);
+    run.sashNumber = &sash == construction.Sash2.get() ? 2 : 1;
+
+    // The reasons are composed once the walk is over, also when it stops on an error.
+    struct Reasons
+    {
+        FittingExplanation *explain;
+        std::size_t first;
+        ~Reasons()
+        {
+            if (!explain)
+                return;
+            try {
+                explain->Describe(first);
+            } catch (...) { // texts only; never in the way of the computation's own error
+            }
+        }
+    } reasons{m_explain, m_explain ? m_explain->Records.size() : 0};
 
     // Lines are merged through an index while they are added; sorting ends it.
     struct LineIndex
@@ -191,15 +296,26 @@ void TzxfFittingEngine::AddComplectElements(Run &run, const QString &complectID,
 
     TzxfFlugel &sash = run.sash;
     const bool separate = m_context.SeparateLines;
+    // What every element of the set asks its article for; the rows fill in the rest.
+    ArticleRequest request = RequestFor(run, name, run.profWidth);
+    request.Width = run.width;
+    request.Height = run.height;
+    request.RebateWidthMm = run.rebateWidthMm;
+    request.RebateHeightMm = run.rebateHeightMm;
     for (const SetElementRow &row : m_catalog.elementsOfSet(complectID)) {
-        const ElementRow *element = m_catalog.element(row.Item);
+        const CatalogSnapshot::ElementLinks &links = m_catalog.linksOf(row);
+        const ElementRow *element = links.Element;
         static const QString noName;
         const RowNames names{name, element ? element->Name : noName};
 
         if (row.Item.isEmpty())
             throw Error(QStringLiteral("В БД наборов фурнитуры в комплекте\r\n[%1] содержится пустой элемент!").arg(name));
-        if (!RowConditionsMet(run, row, componentIndex, names))
+        ExplainRecord *why = m_explain ? &OpenRecord(run, ExplainPass::SetRow, complectID, QString(), row.Key, row.Item)
+                                       : nullptr;
+        if (!RowConditionsMet(run, row, componentIndex, names, why))
             continue;
+        if (why)
+            why->Kept = true;
 
         // The geometric values the article conditions of this kind refer to.
         float l1 = 0, l2 = 0, angle = 0;
@@ -222,8 +338,9 @@ void TzxfFittingEngine::AddComplectElements(Run &run, const QString &complectID,
             angle = sash.VertexAngle(row.AngleNo - 1);
         }
 
-        const QString color = ColorFor(run, row.ColorCondition);
         const std::int32_t quantity = checkedProduct(RowQuantity(run, row, names), multiplier);
+        if (why)
+            why->Quantity = quantity;
 
         float length = 0;
         if (row.UseLen == 1 && !row.LenFormula.isEmpty()) {
@@ -236,34 +353,26 @@ void TzxfFittingEngine::AddComplectElements(Run &run, const QString &complectID,
                                   .arg(FormatMessageNumber(length, 1), QString::number(row.MinLen)));
         }
 
-        if (!(element && element->Virtual == 1)) {
-            ArticleRequest request;
+        if (element && element->Virtual == 1) {
+            if (why)
+                why->Outcome = ArticleOutcome::Virtual;
+        } else {
             request.Element = row.Item;
             request.KnownElement = element;
-            request.ComplectName = name;
-            request.ProfSys = run.comp.ProfSys;
             request.Kind = row.Condition;
-            request.Width = run.width;
-            request.Height = run.height;
-            request.RebateWidthMm = run.rebateWidthMm;
-            request.RebateHeightMm = run.rebateHeightMm;
             request.L1 = l1;
             request.L2 = l2;
             request.R1 = r1;
             request.R2 = r2;
             request.Angle = angle;
-            request.Rebate = run.rebate;
-            request.Color = color;
-            request.ProfWidth = run.profWidth;
+            request.Color = ColorFor(run, row.ColorCondition);
             request.WantHandleHeight = row.DefineHandleHeight == 1;
-            request.StulpType = run.stulpType;
-            request.Direct = run.direct;
             request.Required = row.Required == 1;
             request.AlertIfNoArt = row.AlertIfNoArt;
 
-            QString article;
             std::int32_t handleHeight = 0;
-            if (m_selector.SelectElementArticle(request, article, handleHeight)) {
+            if (const ElementArticleRow *variant = m_selector.SelectVariant(request, links.Variants, handleHeight, why)) {
+                const QString &article = variant->CatalogID;
                 if (!userHeightFixed && handleHeight != 0) {
                     const int side = validIndex(row.HandleSideNo, sash.SideCount()) ? row.HandleSideNo - 1
                                                                                     : sash.HandleSideIndex();
@@ -274,20 +383,21 @@ void TzxfFittingEngine::AddComplectElements(Run &run, const QString &complectID,
                 const QString trace = separate ? QStringLiteral("Комплект:%1 -> Элемент:%2 -> Артикул:%3")
                                                      .arg(complectID, row.Item, article)
                                                : QString();
-                run.comp.AddItem(m_catalog, article, complectID, trace, separate, length, row.Note, quantity,
-                                 row.ItemSideNo);
+                AddLine(run, m_catalog.linksOf(*variant), article, complectID, trace, length, row.Note, quantity,
+                        row.ItemSideNo);
             }
         }
-        AddCompositeElements(run, row.Item, complectID, quantity, componentIndex, row.ItemSideNo);
+        AddCompositeElements(run, row.Item, element, links.Parts, complectID, quantity, componentIndex,
+                             row.ItemSideNo);
     }
 }
 
 bool TzxfFittingEngine::RowConditionsMet(Run &run, const SetElementRow &row, int componentIndex,
-                                         const RowNames &names) const
+                                         const RowNames &names, ExplainRecord *why) const
 {
     const TzxfFlugel &sash = run.sash;
-    if (!PropertiesAllow(m_catalog, row.PropKey, run.comp.Properties, componentIndex))
-        return false;
+    if (const auto forbidden = ForbiddenProperty(m_catalog, row.PropKey, run.comp.Properties, componentIndex))
+        return RefuseProperty(why, row.PropKey, *forbidden);
 
     if (!row.UseIfArt.isEmpty()) {
         if (!run.partner || !run.partner->Composition)
@@ -297,13 +407,13 @@ bool TzxfFittingEngine::RowConditionsMet(Run &run, const SetElementRow &row, int
                                        "сначала комплект на соседнюю створку!")
                             .arg(names.complect, names.element));
         if (run.partner->Composition->IndexOfArticle(row.UseIfArt) < 0)
-            return false;
+            return refuseText(why, ExplainCondition::PartnerArticle, row.UseIfArt, QString());
     }
 
-    if ((row.FFBMax > 0 && row.FFBMax < run.width) || run.width < row.FFBMin)
-        return false;
-    if ((row.FFHMax > 0 && row.FFHMax < run.height) || run.height < row.FFHMin)
-        return false;
+    if (outsideRange(run.width, row.FFBMin, row.FFBMax))
+        return refuseRange(why, ExplainCondition::Width, run.width, row.FFBMin, row.FFBMax);
+    if (outsideRange(run.height, row.FFHMin, row.FFHMax))
+        return refuseRange(why, ExplainCondition::Height, run.height, row.FFHMin, row.FFHMax);
 
     const struct { int no, min, max, which; } lengths[] = {
         {row.FFL1No, row.FFL1Min, row.FFL1Max, 1}, {row.FFL2No, row.FFL2Min, row.FFL2Max, 2}};
@@ -312,8 +422,9 @@ bool TzxfFittingEngine::RowConditionsMet(Run &run, const SetElementRow &row, int
             continue;
         if (!validIndex(c.no, sash.SideCount()))
             raiseConditionSide(names.complect, names.element, QStringLiteral("длины"), c.which);
-        if (outsideRange(sash.SideLength(c.no - 1), c.min, c.max))
-            return false;
+        const float length = sash.SideLength(c.no - 1);
+        if (outsideRange(length, c.min, c.max))
+            return refuseRange(why, ExplainCondition::SideLength, length, c.min, c.max, c.no);
     }
 
     const struct { int no, min, max, type, which; } radii[] = {
@@ -325,25 +436,27 @@ bool TzxfFittingEngine::RowConditionsMet(Run &run, const SetElementRow &row, int
         if (!validIndex(c.no, sash.SideCount()))
             raiseConditionSide(names.complect, names.element, QStringLiteral("радиуса"), c.which);
         const TzxfLine &side = *sash.Sides[c.no - 1];
-        if (outsideRange(Round(side.Radius1 / 10.0), c.min, c.max))
-            return false;
+        const int radius = Round(side.Radius1 / 10.0);
+        if (outsideRange(radius, c.min, c.max))
+            return refuseRange(why, ExplainCondition::Radius, radius, c.min, c.max, c.no);
         if (c.type != 0 && (c.type & 1) == 0) {
             const bool kindFits = ((c.type & 2) && side.IsSemicircle()) || ((c.type & 4) && side.IsSegmentArc())
                                || ((c.type & 8) && side.IsElliptic());
             if (!kindFits)
-                return false;
+                return refuseCode(why, ExplainCondition::RadiusKind, arcKindBit(side), c.type, c.no);
         }
     }
 
     if (row.FFAMin != 0 || row.FFAMax != 0) {
         if (!validIndex(row.FFANo, sash.PointCount()))
             raiseConditionAngle(names.complect, names.element);
-        if (outsideRange(sash.VertexAngle(row.FFANo - 1), row.FFAMin, row.FFAMax))
-            return false;
+        const float angle = sash.VertexAngle(row.FFANo - 1);
+        if (outsideRange(angle, row.FFAMin, row.FFAMax))
+            return refuseRange(why, ExplainCondition::Angle, angle, row.FFAMin, row.FFAMax, row.FFANo);
     }
 
     if (!StulpTypeAllows(row.StulpType, run.stulpType))
-        return false;
+        return refuseCode(why, ExplainCondition::StulpType, run.stulpType, row.StulpType);
 
     const struct { int no, min, max; } partnerLengths[] = {
         {row.FFL21No, row.FFL21Min, row.FFL21Max}, {row.FFL22No, row.FFL22Min, row.FFL22Max}};
@@ -354,8 +467,9 @@ bool TzxfFittingEngine::RowConditionsMet(Run &run, const SetElementRow &row, int
             raisePartnerMissing(names.complect, names.element);
         if (!validIndex(c.no, run.partner->SideCount()))
             raisePartnerSide(names.complect, names.element);
-        if (outsideRange(run.partner->SideLength(c.no - 1), c.min, c.max))
-            return false;
+        const float length = run.partner->SideLength(c.no - 1);
+        if (outsideRange(length, c.min, c.max))
+            return refuseRange(why, ExplainCondition::PartnerSideLength, length, c.min, c.max, c.no);
     }
     return true;
 }
@@ -398,7 +512,7 @@ std::int32_t TzxfFittingEngine::RowQuantity(const Run &run, const SetElementRow 
     }
 }
 
-QString TzxfFittingEngine::ColorFor(const Run &run, int colorCondition) const
+const QString &TzxfFittingEngine::ColorFor(const Run &run, int colorCondition) const
 {
     switch (colorCondition) {
     case 1: return run.outerColor;
@@ -408,52 +522,60 @@ QString TzxfFittingEngine::ColorFor(const Run &run, int colorCondition) const
     }
 }
 
-void TzxfFittingEngine::AddCompositeElements(Run &run, const QString &element, const QString &complectID,
+void TzxfFittingEngine::AddCompositeElements(Run &run, const QString &element, const ElementRow *parent,
+                                             std::span<const CompositePartRow> parts, const QString &complectID,
                                              std::int32_t quantity, int componentIndex, std::int32_t sideNo) const
 {
-    const auto parts = m_catalog.partsOfElement(element);
     if (parts.empty())
         return;
-    const ElementRow *parent = m_catalog.element(element);
     if (!parent)
         throw Error(QStringLiteral("Элемент фурнитуры [%1] не найден в документации!").arg(element));
     const QString &parentName = parent->Name;
     const bool separate = m_context.SeparateLines;
+    ArticleRequest request = RequestFor(run, parentName, run.profWidth);
 
-    for (const CompositePartRow &part : parts) {
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        const CompositePartRow &part = parts[index];
         if (part.Item.isEmpty())
             throw Error(QStringLiteral("В составе составного элемента [%1] содержится пустой элемент!").arg(parentName));
         const std::int32_t side = part.ItemSideNo != 0 ? part.ItemSideNo : sideNo;
-        if (!PropertiesAllow(m_catalog, part.PropKey, run.comp.Properties, componentIndex))
+        ExplainRecord *why = m_explain ? &OpenRecord(run, ExplainPass::CompositePart, complectID, element,
+                                                     int(index) + 1, part.Item)
+                                       : nullptr;
+        if (const auto forbidden = ForbiddenProperty(m_catalog, part.PropKey, run.comp.Properties, componentIndex)) {
+            RefuseProperty(why, part.PropKey, *forbidden);
             continue;
-        if (!StulpTypeAllows(part.StulpType, run.stulpType))
+        }
+        if (!StulpTypeAllows(part.StulpType, run.stulpType)) {
+            refuseCode(why, ExplainCondition::StulpType, run.stulpType, part.StulpType);
             continue;
+        }
+        if (why)
+            why->Kept = true;
 
-        ArticleRequest request;
+        const CatalogSnapshot::ElementLinks &links = m_catalog.linksOf(part);
         request.Element = part.Item;
-        request.ComplectName = parentName;
-        request.ProfSys = run.comp.ProfSys;
-        request.Rebate = run.rebate;
+        request.KnownElement = links.Element;
         request.Color = ColorFor(run, part.ColorCondition);
-        request.ProfWidth = run.profWidth;
-        request.StulpType = run.stulpType;
-        request.Direct = run.direct;
         request.Required = part.Required == 1;
         request.AlertIfNoArt = part.AlertIfNoArt;
 
-        QString article;
         std::int32_t handleHeight = 0;
-        if (!m_selector.SelectElementArticle(request, article, handleHeight))
+        const ElementArticleRow *variant = m_selector.SelectVariant(request, links.Variants, handleHeight, why);
+        if (!variant)
             continue;
+        const QString &article = variant->CatalogID;
         const QString trace = separate ? QStringLiteral("Комплект:%1 -> Элемент:%2 -> Элемент:%3 -> Артикул:%4")
                                              .arg(complectID, element, part.Item, article)
                                        : QString();
-        run.comp.AddItem(m_catalog, article, complectID, trace, separate, 0, part.Note,
-                         checkedProduct(quantity, part.Number), side);
+        const std::int32_t partQuantity = checkedProduct(quantity, part.Number);
+        if (why)
+            why->Quantity = partQuantity;
+        AddLine(run, m_catalog.linksOf(*variant), article, complectID, trace, 0, part.Note, partQuantity, side);
     }
 }
 
-bool TzxfFittingEngine::StrikerFitsSystem(const TzxfFurnComp &comp, const ElementRow *row) const
+bool TzxfFittingEngine::StrikerFitsSystem(const TzxfFurnComp &comp, const ElementRow *row, ExplainRecord *why) const
 {
     if (!row || row->CommonGrp == 0)
         return true;
@@ -461,63 +583,66 @@ bool TzxfFittingEngine::StrikerFitsSystem(const TzxfFurnComp &comp, const Elemen
     int system = comp.FurnSys.toInt(&numeric);
     if (!numeric)
         system = row->CommonGrp;
-    if (row->CommonGrp % 100 != 0)
-        return row->CommonGrp == system;
-    return row->CommonGrp / 100 == system / 100;
+    const bool fits = row->CommonGrp % 100 != 0 ? row->CommonGrp == system : row->CommonGrp / 100 == system / 100;
+    return fits || refuseCode(why, ExplainCondition::SystemGroup, system, row->CommonGrp);
 }
 
 // A striker or accessory row counts for a line when its stulp type, side and complect are the
 // line's or left open (0, empty), and the chosen properties of the main complect allow it.
-namespace {
-
-template<typename Row>
-bool PassRowApplies(const CatalogSnapshot &catalog, const Row &row, const TzxfFurnItem &item, int stulpType,
-                    const QStringList &properties)
+template <typename Row>
+bool TzxfFittingEngine::PassRowApplies(const Row &row, const TzxfFurnItem &item, const Run &run,
+                                       ExplainRecord *why) const
 {
-    return (row.StulpType == stulpType || row.StulpType == 0)
-           && (row.ItemSideNo == item.SideNo || row.ItemSideNo == 0)
-           && (row.ItemComplectID == item.ComplectID || row.ItemComplectID.isEmpty())
-           && PropertiesAllow(catalog, row.PropKey, properties, 0);
+    if (row.StulpType != run.stulpType && row.StulpType != 0)
+        return refuseCode(why, ExplainCondition::LineStulpType, run.stulpType, row.StulpType);
+    if (row.ItemSideNo != item.SideNo && row.ItemSideNo != 0)
+        return refuseCode(why, ExplainCondition::LineSide, item.SideNo, row.ItemSideNo);
+    if (row.ItemComplectID != item.ComplectID && !row.ItemComplectID.isEmpty())
+        return refuseText(why, ExplainCondition::LineComplect, row.ItemComplectID, item.ComplectID);
+    if (const auto forbidden = ForbiddenProperty(m_catalog, row.PropKey, run.comp.Properties, 0))
+        return RefuseProperty(why, row.PropKey, *forbidden);
+    return true;
 }
-
-} // namespace
 
 void TzxfFittingEngine::AddStrikers(Run &run) const
 {
     TzxfFurnComp &comp = run.comp;
     const bool separate = m_context.SeparateLines;
+    ArticleRequest request = RequestFor(run, StrikerComplectName, 0);
+    request.Required = true;
     const int count = comp.Count();
     for (int i = 0; i < count; ++i) {
         // A copy, as lines added below may move the list; only the quantity can change meanwhile
         // (a row may add the line's own article to it), so that is read from the list each time.
         const TzxfFurnItem item = comp.Items[i];
-        for (const StrikerRow &row : m_catalog.strikersOfArticle(item.Article)) {
-            if (!PassRowApplies(m_catalog, row, item, run.stulpType, comp.Properties))
+        for (const StrikerRow &row : LinksOfLine(run, i).Strikers) {
+            ExplainRecord *why = m_explain ? &OpenRecord(run, ExplainPass::Striker, item.ComplectID, item.Article,
+                                                         row.Key, row.Item)
+                                           : nullptr;
+            if (!PassRowApplies(row, item, run, why))
                 continue;
-            const ElementRow *element = m_catalog.element(row.Item);
-            if (!StrikerFitsSystem(comp, element))
+            const CatalogSnapshot::ElementLinks &links = m_catalog.linksOf(row);
+            if (!StrikerFitsSystem(comp, links.Element, why))
                 continue;
+            if (why)
+                why->Kept = true;
 
-            ArticleRequest request;
             request.Element = row.Item;
-            request.KnownElement = element;
-            request.ComplectName = StrikerComplectName;
-            request.ProfSys = comp.ProfSys;
-            request.Required = true;
-            request.Direct = run.direct;
-            request.StulpType = run.stulpType;
-            request.ProfWidth = 0;
-            request.Rebate = run.rebate;
+            request.KnownElement = links.Element;
 
-            QString article;
             std::int32_t handleHeight = 0;
-            if (!m_selector.SelectElementArticle(request, article, handleHeight))
+            const ElementArticleRow *variant = m_selector.SelectVariant(request, links.Variants, handleHeight, why);
+            if (!variant)
                 continue;
+            const QString &article = variant->CatalogID;
             const QString trace = separate ? QStringLiteral("%1 -> Элемент:%2 -> Артикул:%3")
                                                  .arg(item.Trace, row.Item, article)
                                            : QString();
-            comp.AddItem(m_catalog, article, item.ComplectID, trace, separate, 0, item.Note,
-                         checkedProduct(row.Number, comp.Items[i].Quantity), item.SideNo);
+            const std::int32_t quantity = checkedProduct(row.Number, comp.Items[i].Quantity);
+            if (why)
+                why->Quantity = quantity;
+            AddLine(run, m_catalog.linksOf(*variant), article, item.ComplectID, trace, 0, item.Note, quantity,
+                    item.SideNo);
         }
     }
 }
@@ -525,11 +650,10 @@ void TzxfFittingEngine::AddStrikers(Run &run) const
 void TzxfFittingEngine::AddCovers(Run &run) const
 {
     TzxfFurnComp &comp = run.comp;
-    const bool separate = m_context.SeparateLines;
     const int count = comp.Count();
     for (int i = 0; i < count; ++i) {
         const TzxfFurnItem item = comp.Items[i];
-        const auto rows = m_catalog.coversOfArticle(item.Article);
+        const std::span<const CoverRow> rows = LinksOfLine(run, i).Covers;
         if (rows.empty())
             continue;
         const auto onSide = [&](const CoverRow &row) { return row.ItemSideNo == item.SideNo || row.ItemSideNo == 0; };
@@ -537,13 +661,20 @@ void TzxfFittingEngine::AddCovers(Run &run) const
             return row.Color == run.coverColor && onSide(row);
         });
         const QString colour = anyInColour ? run.coverColor : QString();
-        for (const CoverRow &row : rows) {
-            if (row.Color != colour || !onSide(row))
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            const CoverRow &row = rows[index];
+            ExplainRecord *why = m_explain ? &OpenRecord(run, ExplainPass::Cover, item.ComplectID, item.Article,
+                                                         int(index) + 1, row.AccessoryID)
+                                           : nullptr;
+            if (row.Color != colour) {
+                refuseText(why, ExplainCondition::CoverColor, row.Color, colour);
                 continue;
-            const QString trace = separate ? QStringLiteral("%1 -> Артикул:%2").arg(item.Trace, row.AccessoryID)
-                                           : QString();
-            comp.AddItem(m_catalog, row.AccessoryID, item.ComplectID, trace, separate, 0, item.Note,
-                         checkedProduct(row.Number, comp.Items[i].Quantity), item.SideNo);
+            }
+            if (!onSide(row)) {
+                refuseCode(why, ExplainCondition::LineSide, item.SideNo, row.ItemSideNo);
+                continue;
+            }
+            AddPassLine(run, item, comp.Items[i].Quantity, m_catalog.linksOf(row), row.AccessoryID, row.Number, why);
         }
     }
 }
@@ -551,19 +682,48 @@ void TzxfFittingEngine::AddCovers(Run &run) const
 void TzxfFittingEngine::AddAccessories(Run &run) const
 {
     TzxfFurnComp &comp = run.comp;
-    const bool separate = m_context.SeparateLines;
     const int count = comp.Count();
     for (int i = 0; i < count; ++i) {
         const TzxfFurnItem item = comp.Items[i];
-        for (const AccessoryRow &row : m_catalog.accessoriesOfArticle(item.Article)) {
-            if (!PassRowApplies(m_catalog, row, item, run.stulpType, comp.Properties))
+        for (const AccessoryRow &row : LinksOfLine(run, i).Accessories) {
+            ExplainRecord *why = m_explain ? &OpenRecord(run, ExplainPass::Accessory, item.ComplectID, item.Article,
+                                                         row.Key, row.AccessoryID)
+                                           : nullptr;
+            if (!PassRowApplies(row, item, run, why))
                 continue;
-            const QString trace = separate ? QStringLiteral("%1 -> Артикул:%2").arg(item.Trace, row.AccessoryID)
-                                           : QString();
-            comp.AddItem(m_catalog, row.AccessoryID, item.ComplectID, trace, separate, 0, item.Note,
-                         checkedProduct(row.Number, comp.Items[i].Quantity), item.SideNo);
+            AddPassLine(run, item, comp.Items[i].Quantity, m_catalog.linksOf(row), row.AccessoryID, row.Number, why);
         }
     }
+}
+
+void TzxfFittingEngine::AddPassLine(Run &run, const TzxfFurnItem &item, std::int32_t itemQuantity,
+                                    const CatalogSnapshot::ArticleLinks &links, const QString &article,
+                                    std::int32_t number, ExplainRecord *why) const
+{
+    const QString trace = m_context.SeparateLines ? QStringLiteral("%1 -> Артикул:%2").arg(item.Trace, article)
+                                                  : QString();
+    const std::int32_t quantity = checkedProduct(number, itemQuantity);
+    if (why) {
+        why->Kept = true;
+        why->Quantity = quantity;
+    }
+    AddLine(run, links, article, item.ComplectID, trace, 0, item.Note, quantity, item.SideNo);
+}
+
+void TzxfFittingEngine::AddLine(Run &run, const CatalogSnapshot::ArticleLinks &links, const QString &article,
+                                const QString &complectID, const QString &trace, float length, const QString &note,
+                                std::int32_t quantity, std::int32_t sideNo) const
+{
+    if (run.comp.AddItem(links.Article, article, complectID, trace, m_context.SeparateLines, length, note, quantity,
+                         sideNo))
+        run.lineLinks.push_back(&links);
+}
+
+CatalogSnapshot::ArticleLinks TzxfFittingEngine::LinksOfLine(const Run &run, int i) const
+{
+    if (std::size_t(i) < run.lineLinks.size())
+        return *run.lineLinks[std::size_t(i)];
+    return m_catalog.articleLinks(run.comp.Items[std::size_t(i)].Article);
 }
 
 void TzxfFittingEngine::FinishItems(TzxfFurnComp &comp) const

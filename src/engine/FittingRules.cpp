@@ -7,8 +7,14 @@ namespace zxf {
 bool PropertiesAllow(const CatalogSnapshot &catalog, int propKey, const QStringList &properties,
                      int componentIndex)
 {
+    return !ForbiddenProperty(catalog, propKey, properties, componentIndex);
+}
+
+std::optional<int> ForbiddenProperty(const CatalogSnapshot &catalog, int propKey, const QStringList &properties,
+                                     int componentIndex)
+{
     if (!catalog.hasPropertyKey(propKey))
-        return true;
+        return std::nullopt;
     const QString component = QString::number(componentIndex);
     for (const QString &line : properties) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -22,9 +28,9 @@ bool PropertiesAllow(const CatalogSnapshot &catalog, int propKey, const QStringL
             continue;
         const int decade = id / 10 * 10;
         if (catalog.hasPropertyInRange(propKey, decade, decade + 10))
-            return false;
+            return id;
     }
-    return true;
+    return std::nullopt;
 }
 
 int CountScaleSteps(const QString &scheme, double value)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace zxf {
 
@@ -13,6 +14,9 @@ class CatalogSnapshot;
 // of a decade is valid for all of them; a key without any FrnProp row allows everything.
 bool PropertiesAllow(const CatalogSnapshot &catalog, int propKey, const QStringList &properties,
                      int componentIndex);
+// The chosen property value that makes PropertiesAllow refuse the row; none when it allows it.
+std::optional<int> ForbiddenProperty(const CatalogSnapshot &catalog, int propKey, const QStringList &properties,
+                                     int componentIndex);
 
 // The number of entries of a ";"-separated list of whole numbers that are not greater than
 // value; entries that are not whole numbers are ignored.

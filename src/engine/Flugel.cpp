@@ -11,6 +11,7 @@
 #include "core/SpecStream.h"
 
 #include <array>
+#include <cmath>
 
 namespace zxf {
 
@@ -21,6 +22,18 @@ constexpr std::int32_t MaxMaterialLines = 1'000'000;
 constexpr qsizetype PointRecordBytes = 2 * SpecStream::RecordSize;
 constexpr qsizetype SideRecordBytes = 12 * SpecStream::RecordSize;
 constexpr qsizetype MaterialRecordBytes = SpecStream::LengthSize + 6 * SpecStream::RecordSize;
+
+// Price times quantity. A whole number of pieces multiplies exactly, which is what the
+// rounding of money gives for it too, without its cost; anything else goes through it.
+Money lineCost(Money price, float quantity)
+{
+    const double pieces = quantity;
+    std::int64_t cost = 0;
+    if (pieces == std::trunc(pieces) && std::fabs(pieces) < 0x1p53
+        && !__builtin_mul_overflow(price.raw(), std::int64_t(pieces), &cost))
+        return Money::fromRaw(cost);
+    return price * pieces;
+}
 
 std::int32_t checkedAdd(std::int32_t a, std::int32_t b)
 {
@@ -281,7 +294,7 @@ void TzxfFlugel::BuildMaterialList(const FittingContext &context)
             const Money price = GetArticlePrice(context.catalog(), context.prices(), item.Article);
             line.Sum = price;
             line.Price = price;
-            line.Cost = price * double(line.Quantity);
+            line.Cost = lineCost(price, line.Quantity);
             lines.push_back(std::move(line));
         }
     }

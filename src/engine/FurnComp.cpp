@@ -87,23 +87,40 @@ void TzxfFurnComp::Calculate(const FittingContext &context)
     }
 }
 
-void TzxfFurnComp::AddItem(const CatalogSnapshot &catalog, const QString &article,
+bool TzxfFurnComp::AddItem(const CatalogSnapshot &catalog, const QString &article,
                            const QString &complectID, const QString &trace, bool separate, float length,
                            const QString &note, std::int32_t quantity, std::int32_t sideNo)
 {
+    return addLine([&] { return IsVirtualArticle(catalog, article); }, article, complectID, trace, separate, length,
+                   note, quantity, sideNo);
+}
+
+bool TzxfFurnComp::AddItem(const ArticleRow *articleRow, const QString &article, const QString &complectID,
+                           const QString &trace, bool separate, float length, const QString &note,
+                           std::int32_t quantity, std::int32_t sideNo)
+{
+    return addLine([articleRow] { return articleRow && articleRow->Virtual == 1; }, article, complectID, trace,
+                   separate, length, note, quantity, sideNo);
+}
+
+template <typename IsVirtual>
+bool TzxfFurnComp::addLine(IsVirtual isVirtual, const QString &article, const QString &complectID,
+                           const QString &trace, bool separate, float length, const QString &note,
+                           std::int32_t quantity, std::int32_t sideNo)
+{
     if (article.isEmpty() || quantity == 0)
-        return;
+        return false;
     if (!separate) {
         // A line already holding the article shows it is not virtual.
         const int found = m_indexing ? findIndexed(article, complectID, length, sideNo, note)
                                      : FindItem(article, complectID, length, sideNo, note);
         if (found >= 0) {
             Items[found].Quantity = checkedSum(Items[found].Quantity, quantity);
-            return;
+            return false;
         }
     }
-    if (IsVirtualArticle(catalog, article))
-        return;
+    if (isVirtual())
+        return false;
     TzxfFurnItem item;
     item.Article = article;
     item.ComplectID = complectID;
@@ -115,8 +132,9 @@ void TzxfFurnComp::AddItem(const CatalogSnapshot &catalog, const QString &articl
     item.SideNo = sideNo;
     item.Owner = this;
     if (m_indexing)
-        m_lineIndex.emplace(lineKey(article, complectID, length, sideNo, note), Count());
+        m_lineIndex.emplace(lineKey(article, length, sideNo), Count());
     Items.push_back(std::move(item));
+    return true;
 }
 
 void TzxfFurnComp::BeginLineIndex()
@@ -124,7 +142,7 @@ void TzxfFurnComp::BeginLineIndex()
     m_lineIndex.clear();
     for (int i = 0; i < Count(); ++i) {
         const TzxfFurnItem &item = Items[i];
-        m_lineIndex.emplace(lineKey(item.Article, item.ComplectID, item.Length, item.SideNo, item.Note), i);
+        m_lineIndex.emplace(lineKey(item.Article, item.Length, item.SideNo), i);
     }
     m_indexing = true;
 }
@@ -135,20 +153,17 @@ void TzxfFurnComp::EndLineIndex()
     m_lineIndex.clear();
 }
 
-std::size_t TzxfFurnComp::lineKey(const QString &article, const QString &complectID, float length,
-                                  std::int32_t sideNo, const QString &note)
+std::size_t TzxfFurnComp::lineKey(const QString &article, float length, std::int32_t sideNo)
 {
-    // FNV-1a over the texts' code units and the numbers' bits.
+    // FNV-1a over the article's code units and the numbers' bits. Complect and note are left
+    // to the comparison: lines of one article rarely differ only in them.
     std::uint64_t hash = 14695981039346656037ull;
     const auto mix = [&hash](std::uint64_t value) {
         hash ^= value;
         hash *= 1099511628211ull;
     };
-    for (const QString *text : {&article, &complectID, &note}) {
-        for (const QChar c : *text)
-            mix(c.unicode());
-        mix(0xFFFF);
-    }
+    for (const QChar c : article)
+        mix(c.unicode());
     std::uint32_t lengthBits = 0;
     std::memcpy(&lengthBits, &length, sizeof lengthBits);
     mix(length == 0 ? 0 : lengthBits); // 0 and -0 are equal lengths
@@ -160,7 +175,7 @@ int TzxfFurnComp::findIndexed(const QString &article, const QString &complectID,
                               std::int32_t sideNo, const QString &note) const
 {
     int first = -1;
-    const auto [begin, end] = m_lineIndex.equal_range(lineKey(article, complectID, length, sideNo, note));
+    const auto [begin, end] = m_lineIndex.equal_range(lineKey(article, length, sideNo));
     for (auto it = begin; it != end; ++it) {
         const TzxfFurnItem &item = Items[it->second];
         if ((first < 0 || it->second < first) && item.Article == article && item.ComplectID == complectID

@@ -12,6 +12,7 @@
 
 namespace zxf {
 
+struct ArticleRow;
 class CatalogSnapshot;
 struct FittingContext;
 class SpecStream;
@@ -62,8 +63,13 @@ public:
     // Clears the lines and computes them anew; after a failure the composition has none.
     void Calculate(const FittingContext &context);
 
-    // Adds a computed line or merges it into an equal one (unless lines are kept apart).
-    void AddItem(const CatalogSnapshot &catalog, const QString &article, const QString &complectID,
+    // Adds a computed line or merges it into an equal one (unless lines are kept apart); true
+    // when a new line was appended.
+    bool AddItem(const CatalogSnapshot &catalog, const QString &article, const QString &complectID,
+                 const QString &trace, bool separate, float length, const QString &note,
+                 std::int32_t quantity, std::int32_t sideNo);
+    // The same for an article whose catalog row the caller holds (nullptr: the catalog lacks it).
+    bool AddItem(const ArticleRow *articleRow, const QString &article, const QString &complectID,
                  const QString &trace, bool separate, float length, const QString &note,
                  std::int32_t quantity, std::int32_t sideNo);
     int FindItem(const QString &article, const QString &complectID, float length,
@@ -85,10 +91,12 @@ public:
     void EndLineIndex();
 
 private:
+    template <typename IsVirtual>
+    bool addLine(IsVirtual isVirtual, const QString &article, const QString &complectID, const QString &trace,
+                 bool separate, float length, const QString &note, std::int32_t quantity, std::int32_t sideNo);
     // The systems, the seven complects and the handle height, shared by Assign and AssignComplects.
     void TakeComplects(const QString &furnSys, const QString &profSys, const SashFittingChoice &choice);
-    static std::size_t lineKey(const QString &article, const QString &complectID, float length,
-                               std::int32_t sideNo, const QString &note);
+    static std::size_t lineKey(const QString &article, float length, std::int32_t sideNo);
     int findIndexed(const QString &article, const QString &complectID, float length, std::int32_t sideNo,
                     const QString &note) const;
 

@@ -1,9 +1,11 @@
 #include "AtomicFile.h"
 
 #include "core/Error.h"
+#include "core/MappedFile.h"
+#include "core/FilePlatform.h"
+#include "core/SpecStream.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSaveFile>
 
 namespace zxf {
@@ -21,47 +23,70 @@ QString describe(const QString &fileName, const QString &reason)
     return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
-// Writes every byte or raises with the device's reason.
-void writeAllTo(QIODevice &device, const QByteArray &data, const QString &fileName)
+// Passes the writes on to the file and has the system start putting every few megabytes on
+// disk while the rest is still being composed, so that the commit's flush finds little left.
+class WritebackDevice final : public QIODevice
 {
-    qint64 done = 0;
-    while (done < data.size()) {
-        const qint64 written = device.write(data.constData() + done, data.size() - done);
-        if (written <= 0)
-            throw Error(describe(fileName, device.errorString()));
-        done += written;
+public:
+    explicit WritebackDevice(QSaveFile &file) : m_file(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 written = m_file.write(data, size);
+        if (written < 0) {
+            setErrorString(m_file.errorString());
+            return -1;
+        }
+        m_written += written;
+        if (m_written - m_started >= WritebackStep && m_file.flush()) {
+            FilePlatform::startWriteback(m_file.handle(), m_started, m_written - m_started);
+            m_started = m_written;
+        }
+        return written;
     }
-}
+
+private:
+    static constexpr qint64 WritebackStep = qint64(8) << 20;
+    QSaveFile &m_file;
+    qint64 m_written = 0;
+    qint64 m_started = 0;
+};
 
 } // namespace
 
 QByteArray AtomicFile::readAll(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(describe(fileName, file.errorString()));
-    if (file.size() > MaxFileSize)
-        throw Error(describe(fileName, QStringLiteral("файл слишком велик (%1 байт)").arg(file.size())));
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(describe(fileName, file.errorString()));
+    const MappedFile file(fileName, MaxFileSize);
+    QByteArray data = file.bytes().toByteArray();
+    file.requireUnchanged();
     return data;
 }
 
 void AtomicFile::write(const QString &fileName, const QByteArray &data)
 {
+    write(fileName, [&data](QIODevice &device) { SpecStream::writeAll(device, data); });
+}
+
+void AtomicFile::write(const QString &fileName, const ContentWriter &writeContent)
+{
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(describe(fileName, file.errorString()));
     try {
+        WritebackDevice writeback(file);
         if (deviceWrapper()) {
-            std::unique_ptr<QIODevice> device = deviceWrapper()(file);
+            std::unique_ptr<QIODevice> device = deviceWrapper()(writeback);
             if (!device->isOpen() && !device->open(QIODevice::WriteOnly))
-                throw Error(describe(fileName, device->errorString()));
-            writeAllTo(*device, data, fileName);
+                throw Error(device->errorString());
+            writeContent(*device);
         } else {
-            writeAllTo(file, data, fileName);
+            writeContent(writeback);
         }
+    } catch (const Error &e) {
+        file.cancelWriting();
+        throw Error(describe(fileName, e.message()));
     } catch (...) {
         file.cancelWriting();
         throw;

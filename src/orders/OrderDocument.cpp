@@ -4,8 +4,11 @@
 #include "FileVersion.h"
 #include "VersionPolicy.h"
 #include "core/Error.h"
+#include "core/MappedFile.h"
 #include "core/Messages.h"
 #include "core/SpecStream.h"
+
+#include <optional>
 
 namespace zxf {
 
@@ -36,21 +39,32 @@ QByteArray OrderDocument::SaveToBytes() const
     return stream.data();
 }
 
-FileLoadResult OrderDocument::LoadFromBytes(const QByteArray &data, VersionPolicy &policy)
+FileLoadResult OrderDocument::LoadFromBytes(QByteArrayView data, VersionPolicy &policy)
 {
-    const auto loadError = [this](const QString &reason) {
-        return FileLoadResult{FileLoadResult::Status::Failed, m_kind->loadError.arg(reason)};
-    };
+    return load(data, policy, [] {});
+}
+
+FileLoadResult OrderDocument::load(QByteArrayView data, VersionPolicy &policy, const std::function<void()> &requireIntact)
+{
     const std::unique_ptr<OrderDocument> scratch = createEmpty();
     FileLoadResult result;
+    std::optional<QString> failure;
     try {
-        SpecStream stream(data);
+        SpecStream stream = SpecStream::overBytes(data);
         result = scratch->readContent(stream, policy);
     } catch (const Error &e) {
-        return loadError(e.message());
+        failure = e.message();
     } catch (const std::bad_alloc &) {
-        return loadError(QStringLiteral("недостаточно памяти"));
+        failure = QStringLiteral("недостаточно памяти");
     }
+    // Bytes that changed under the reader explain whatever the read made of them.
+    try {
+        requireIntact();
+    } catch (const Error &e) {
+        failure = e.message();
+    }
+    if (failure)
+        return {FileLoadResult::Status::Failed, m_kind->loadError.arg(*failure)};
     if (result.ok())
         takeContent(*scratch);
     return result;
@@ -58,19 +72,22 @@ FileLoadResult OrderDocument::LoadFromBytes(const QByteArray &data, VersionPolic
 
 FileLoadResult OrderDocument::ReadFile(const QString &fileName, VersionPolicy &policy)
 {
-    QByteArray data;
     try {
-        data = AtomicFile::readAll(fileName);
+        const MappedFile file(fileName, AtomicFile::MaxFileSize);
+        return load(file.bytes(), policy, [&file] { file.requireUnchanged(); });
     } catch (const Error &e) {
         return {FileLoadResult::Status::Failed, m_kind->loadError.arg(e.message())};
     }
-    return LoadFromBytes(data, policy);
 }
 
 void OrderDocument::WriteFile(const QString &fileName)
 {
     try {
-        AtomicFile::write(fileName, SaveToBytes());
+        AtomicFile::write(fileName, [this](QIODevice &device) {
+            SpecStream stream(device);
+            SaveToStream(stream);
+            stream.flush();
+        });
         FileVersion = m_kind->currentVersion;
     } catch (const Error &e) {
         throw Error(m_kind->saveError.arg(e.message()));

@@ -5,9 +5,11 @@
 #include "core/DateTime.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,7 +61,7 @@ public:
     virtual void SaveToStream(SpecStream &stream) const = 0;
     QByteArray SaveToBytes() const;
     // Reads a file's content. Only a complete read replaces this content.
-    FileLoadResult LoadFromBytes(const QByteArray &data, VersionPolicy &policy);
+    FileLoadResult LoadFromBytes(QByteArrayView data, VersionPolicy &policy);
 
     // The file operations report failures in the program's message boxes. SaveToFile sets
     // FileVersion to the current version; an empty name does nothing and returns false.
@@ -70,6 +72,8 @@ public:
     bool LoadFromFile(const QString &fileName, bool &converted, VersionPolicy &policy);
 
     // The same without message boxes: the outcome, or a raised zxf::Error with the full text.
+    // The file is read from a mapping of it and written as it is composed, through a fixed
+    // buffer: neither is ever copied whole into memory.
     FileLoadResult ReadFile(const QString &fileName, VersionPolicy &policy);
     void WriteFile(const QString &fileName);
 
@@ -100,6 +104,10 @@ protected:
     static void requireEnd(const SpecStream &stream);
 
 private:
+    // Reads data into a new object and takes it over when the read is complete and
+    // requireIntact, the last check, raises nothing.
+    FileLoadResult load(QByteArrayView data, VersionPolicy &policy, const std::function<void()> &requireIntact);
+
     const Kind *m_kind;
 };
 

@@ -2,12 +2,14 @@
 
 #include "catalog/CatalogImport.h"
 #include "catalog/CatalogSchema.h"
+#include "catalog/CsvReader.h"
 #include "catalog/NamedDatabase.h"
 #include "core/Error.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 extern "C" {
 #include <paradox.h>
 }
+
+#include <sys/stat.h>
 
 using namespace zxf;
 
@@ -120,6 +124,7 @@ struct BadSource
     const char *file;
     QByteArray content;
     const char *message; // the whole message, or its start when it ends with "..."
+    void (*make)(const QString &path) = nullptr; // makes the file instead of `content`
 };
 
 class ImportErrorTest : public ImportTest, public ::testing::WithParamInterface<BadSource>
@@ -133,7 +138,10 @@ TEST_P(ImportErrorTest, NamesTheFaultAndLeavesTheCatalogAlone)
     const QByteArray before = fileHash(catalogFile());
 
     const BadSource &bad = GetParam();
-    writeFile(src(QString::fromLatin1(bad.file)), bad.content);
+    if (bad.make)
+        bad.make(src(QString::fromLatin1(bad.file)));
+    else
+        writeFile(src(QString::fromLatin1(bad.file)), bad.content);
     QString message;
     try {
         CatalogImport::run(src(), dest(), true);
@@ -155,6 +163,28 @@ QByteArray garbage()
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
     return bytes;
+}
+
+// A record of `size` bytes after the header, or of `lines` lines of one quoted field.
+QByteArray longRecord(qsizetype size)
+{
+    return "ID,Name\nX," + QByteArray(size - 2, 'n') + "\n";
+}
+
+QByteArray longQuotedField(int lines)
+{
+    return "ID,Name\nX,\"" + QByteArray(1023, 'n').append('\n').repeated(lines) + "\"\n";
+}
+
+void makeFolder(const QString &path) { QDir().mkdir(path); }
+void makePipe(const QString &path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); }
+void makeDanglingLink(const QString &path) { QFile::link(path + QStringLiteral(".gone"), path); }
+void makeLinkToZeros(const QString &path) { QFile::link(QStringLiteral("/dev/zero"), path); }
+void makeHugeFile(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.resize(CsvReader::MaxFileBytes + 1); // sparse: no disk is spent
 }
 
 const BadSource BadSources[] = {
@@ -180,6 +210,18 @@ const BadSource BadSources[] = {
      "SysList.csv, строка 2: после закрывающей кавычки ожидалась запятая"},
     {"NotUtf8", "SysList.csv", "ID,Name\nX,\xCF\xE5\xF2\xEB\xFF\n", "SysList.csv: текст не в кодировке UTF-8"},
     {"GarbageParadox", "FrnSet.DB", garbage(), "FrnSet.DB: не удалось прочитать файл Paradox (..."},
+    {"KeyPartDiffersByTrailingBlanks", "FrnSet.csv", "ID,Item,Key\nDK,HINGE ,7\nDK,HINGE,7\n",
+     "FrnSet.csv, строка 3, поле ID, Item, Key: ключ (DK, HINGE, 7) таблицы FrnSet.DB отличается от ключа строки 2 "
+     "только пробелами в конце"},
+    {"KeyHoldsNul", "COLORSET.csv", QByteArrayLiteral("Color,Name\nW\0X,Белый\n"),
+     "COLORSET.csv, строка 2, поле Color: ключ таблицы COLORSET.DB содержит нулевой символ"},
+    {"RecordOverLimit", "SysList.csv", longRecord(CsvReader::MaxRecordBytes + 1), "SysList.csv, строка 2: строка длиннее 1 МиБ"},
+    {"QuotedLinesOverLimit", "SysList.csv", longQuotedField(1024), "SysList.csv, строка 2: строка длиннее 1 МиБ"},
+    {"FileOverLimit", "SysList.csv", {}, "SysList.csv: файл больше 1 ГиБ", makeHugeFile},
+    {"FolderNamedLikeATable", "SysList.csv", {}, "SysList.csv: не обычный файл", makeFolder},
+    {"PipeNamedLikeATable", "SysList.csv", {}, "SysList.csv: не обычный файл", makePipe},
+    {"DanglingLinkNamedLikeATable", "SysList.DB", {}, "SysList.DB: не обычный файл", makeDanglingLink},
+    {"LinkToADevice", "SysList.csv", {}, "SysList.csv: не обычный файл", makeLinkToZeros},
 };
 
 INSTANTIATE_TEST_SUITE_P(Import, ImportErrorTest, ::testing::ValuesIn(BadSources),
@@ -204,6 +246,63 @@ TEST_F(ImportTest, TruncatedParadoxFileIsRefused)
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("FrnItem.DB: не удалось прочитать файл Paradox ("))) << e.message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(catalogFile()));
+}
+
+TEST_F(ImportTest, ARecordUpToTheLimitIsRead)
+{
+    QByteArray content = longRecord(CsvReader::MaxRecordBytes);
+    content.insert(content.size() - 1, '\r'); // the line end is not part of the record
+    writeFile(src(QStringLiteral("SysList.csv")), content + "Y,Z");
+    CatalogImport::run(src(), dest(), false);
+    EXPECT_EQ(column("SysList", "ID"), QStringList({"X", "Y"}));
+}
+
+TEST_F(ImportTest, KeysAreComparedPartByPart)
+{
+    put("FrnSet.csv", "ID,Item,Key\n\"A, B\",C,1\nA,\"B, C\",1\n");
+    CatalogImport::run(src(), dest(), false);
+    EXPECT_EQ(column("FrnSet", "Item"), QStringList({"B, C", "C"}));
+}
+
+TEST_F(ImportTest, FilesOfAStoppedImportAreRemovedAndNothingElse)
+{
+    put("Material.csv", "ID,Name\n1,ПВХ\n");
+    const QDir folder(dest());
+    const QStringList leftovers{".ZOVA_Catalog.import-0123456789ab.sqlite", ".ZOVA_Catalog.import-0123456789ab.sqlite-journal"};
+    const QStringList others{".ZOVA_Catalog.import-0123456789AB.sqlite", ".ZOVA_Catalog.import-0123.sqlite",
+                             ".ZOVA_Catalog.import-0123456789ab.sqlite.bak", "ZOVA_Catalog.import-0123456789ab.sqlite",
+                             "notes.txt"};
+    for (const auto &name : leftovers + others)
+        writeFile(folder.filePath(name), "SQLite format 3");
+    const QString linked = src(QStringLiteral("kept.sqlite"));
+    writeFile(linked, "SQLite format 3");
+    const QString link = QStringLiteral(".ZOVA_Catalog.import-fedcba987654.sqlite");
+    ASSERT_TRUE(QFile::link(linked, folder.filePath(link)));
+    const QString subfolder = QStringLiteral(".ZOVA_Catalog.import-00000000000a.sqlite");
+    ASSERT_TRUE(folder.mkdir(subfolder));
+
+    CatalogImport::run(src(), dest(), false);
+    QStringList expected = others + QStringList{link, subfolder, "ZOVA_Catalog.sqlite"};
+    expected.sort();
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name), expected);
+    EXPECT_TRUE(QFile::exists(linked));
+}
+
+TEST_F(ImportTest, AnImportIntoAFolderWhereOneRunsIsRefused)
+{
+    put("Material.csv", "ID,Name\n1,ПВХ\n");
+    QLockFile running(QDir(dest()).filePath(QStringLiteral(".ZOVA_Catalog.import.lock")));
+    ASSERT_TRUE(running.tryLock(0));
+    try {
+        CatalogImport::run(src(), dest(), false);
+        ADD_FAILURE() << "an import ran beside another";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("В папке %1 уже идёт импорт каталога").arg(QDir::toNativeSeparators(dest())));
+    }
+    EXPECT_FALSE(QFile::exists(catalogFile()));
+    running.unlock();
+    CatalogImport::run(src(), dest(), false);
+    EXPECT_EQ(column("Material", "Name"), QStringList({"ПВХ"}));
 }
 
 TEST_F(ImportTest, AnExistingCatalogIsReplacedOnlyWhenAsked)

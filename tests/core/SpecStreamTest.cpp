@@ -1,6 +1,7 @@
 #include "core/Error.h"
 #include "core/SpecStream.h"
 
+#include <QBuffer>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -362,6 +363,32 @@ TEST(SpecStreamTest, DamagedCopiesOfAValidStreamFailCleanly)
             } catch (const zxf::Error &) {
             }
         }
+    }
+}
+
+// A stream over a device hands it the very bytes a stream in memory holds, whatever its
+// buffer: values that do not fit what is left of it, texts longer than all of it.
+TEST(SpecStreamTest, WritingThroughABufferGivesTheDeviceTheSameBytes)
+{
+    const auto writeValues = [](SpecStream &s) {
+        s.writeString(QStringLiteral("Окно"));
+        for (int i = 0; i < 50; ++i) {
+            s.writeInt32(i);
+            s.writeString(QString(i % 7, u'ж'));
+        }
+        s.writeString(QString(300, u'Ж'));
+        s.writeLines({QString(200, u'a'), QStringLiteral("b")});
+        s.writeMoney(Money::fromRaw(-1));
+    };
+    SpecStream memory;
+    writeValues(memory);
+    for (const qsizetype bufferSize : {qsizetype(1), qsizetype(16), qsizetype(17), qsizetype(100), SpecStream::DefaultBufferSize}) {
+        QBuffer device;
+        device.open(QIODevice::WriteOnly);
+        SpecStream stream(device, bufferSize);
+        writeValues(stream);
+        stream.flush();
+        EXPECT_EQ(device.data().toHex(), memory.data().toHex()) << "buffer of " << bufferSize;
     }
 }
 

@@ -163,3 +163,61 @@ TEST_F(CalcCommand, TextListForPeople)
     EXPECT_TRUE(text.contains(u("Привод большой")));
     EXPECT_TRUE(text.contains(u("ИТОГО: 760.0000")));
 }
+
+TEST_F(CalcCommand, NegativeSizesAndNumbersNoCodeCanHoldAreRefused)
+{
+    const struct { const char *name; const char *shape; const char *more; const char *key; } cases[] = {
+        {"negative width", R"({"B": -900, "H": 2100})", "", "\"shape.B\" must not be negative"},
+        {"negative height", R"({"B": 900, "H": -1})", "", "\"shape.H\" must not be negative"},
+        {"negative X", R"({"figure": 2, "B": 1400, "H": 2100, "X": -700, "Y": 700})", "", "\"shape.X\""},
+        {"negative Y", R"({"figure": 2, "B": 1400, "H": 2100, "X": 700, "Y": -700})", "", "\"shape.Y\""},
+        {"negative radius", R"({"figure": 7, "B": 900, "H": 2100, "R": -450})", "", "\"shape.R\""},
+        {"radius no contour holds", R"({"figure": 7, "B": 900, "H": 2100, "R": 1e12})", "", "\"shape.R\" must not exceed"},
+        {"negative handle height", R"({"B": 900, "H": 2100})",
+         R"(, "sash1": {"complect": "K-DK", "dorn": 201, "useUserHeight": true, "userHeight": -50})",
+         "\"sash1.userHeight\""},
+        {"code beyond 32 bits", R"({"B": 900, "H": 2100})", R"(, "sash1": {"complect": "K-DK", "dorn": 2147483648})",
+         "\"sash1.dorn\" must be a whole number from -2147483648 to 2147483647"},
+        {"code below 32 bits", R"({"B": 900, "H": 2100})", R"(, "currency": {"id": -2147483649})", "\"currency.id\""},
+        {"complect number beyond 64 bits", R"({"B": 900, "H": 2100})", R"(, "sash1": {"complect": 1e20, "dorn": 201})",
+         "\"sash1.complect\" must be a text or a whole number"},
+        {"complect number of 16 digits", R"({"B": 900, "H": 2100})",
+         R"(, "sash1": {"complect": 1234567890123456, "dorn": 201})", "\"sash1.complect\""},
+        {"fractional complect number", R"({"B": 900, "H": 2100})", R"(, "sash1": {"complect": 12.5, "dorn": 201})",
+         "\"sash1.complect\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Later keys of the request replace the fixture's.
+        const CalcRun run = calc(request(c.shape, c.more));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.key))) << run.err.toStdString();
+    }
+}
+
+TEST_F(CalcCommand, ExplainTellsWhyEveryRowWasTaken)
+{
+    const CalcRun json = calc(request(R"({"figure": 0, "B": 900, "H": 2100})"), {QStringLiteral("--explain")});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonArray records = json.json().value("explain").toArray();
+    ASSERT_FALSE(records.isEmpty());
+    const auto drive = std::find_if(records.begin(), records.end(), [](const QJsonValue &r) {
+        return r.toObject().value("element").toString() == "GETR";
+    });
+    ASSERT_NE(drive, records.end());
+    const QJsonObject record = drive->toObject();
+    EXPECT_EQ(record.value("pass").toString(), "setRow");
+    EXPECT_EQ(record.value("complect").toString(), "K-DK");
+    EXPECT_TRUE(record.value("kept").toBool());
+    EXPECT_EQ(record.value("outcome").toString(), "chosen");
+    EXPECT_EQ(record.value("article").toString(), "G-L");
+    EXPECT_EQ(record.value("reason").toString(), u("Взят: артикул G-L (подошло вариантов: 1), количество 1"));
+
+    const CalcRun text = calc(request(R"({"figure": 0, "B": 900, "H": 2100})"),
+                              {QStringLiteral("--text"), QStringLiteral("--explain")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    const QString out = QString::fromUtf8(text.out);
+    EXPECT_TRUE(out.contains(u("ИТОГО: 760.0000\nПочему строки каталога взяты или нет:\nСтворка 1\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(u("  набор K-DK, строка 1, элемент GETR: Взят: артикул G-L"))) << out.toStdString();
+}

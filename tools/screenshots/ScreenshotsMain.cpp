@@ -20,7 +20,11 @@
 #include "ui/shell/SplashForm.h"
 #include "ui/catalog/CatalogDlg.h"
 #include "ui/catalog/CurrencyDlg.h"
+#include "ui/catalog/GuiArticleChooser.h"
 #include "ui/catalog/PriceGroupDlg.h"
+#include "catalog/CatalogSnapshot.h"
+#include "catalog/DM.h"
+#include "engine/ArticleSelector.h"
 
 #include <QDir>
 #include <QMenu>
@@ -117,12 +121,27 @@ void grabAll()
     grabModal(QStringLiteral("MessageBox-Error"), [] {
         zxf::ShowError(QStringLiteral("Ошибка открытия файла [Catalog.DB]\r\n(нет такой таблицы)"));
     });
-    grabModal(QStringLiteral("TCatalogDlg"), [] { zxf::TCatalogDlg(nullptr).exec(); });
+    {
+        // The catalog window takes its size from the main window.
+        zxf::TMainForm form;
+        form.resize(1280, 900);
+        form.show();
+        grabModal(QStringLiteral("TCatalogDlg"), [] { zxf::TCatalogDlg(nullptr).exec(); });
+    }
     grabModal(QStringLiteral("TPriceGroupDlg"), [] { zxf::TPriceGroupDlg().exec(); });
     grabModal(QStringLiteral("TCurrencyDlg"), [] {
         zxf::TCurrencyDlg dialog;
         dialog.setWindowTitle(QStringLiteral("Курсы валют на 14.12.2026"));
         dialog.exec();
+    });
+    grabModal(QStringLiteral("TDBLookup2Dlg"), [] {
+        // The choice the engine offers for the demo handle: three colours of one element.
+        const auto snapshot = zxf::CatalogSnapshot::load(zxf::DM()->T_FrnArt->database());
+        std::vector<zxf::ArticleVariant> variants;
+        for (const auto &row : snapshot->articlesOfElement(QStringLiteral("AX-RUCHKA")))
+            variants.push_back({&row, snapshot.get()});
+        zxf::TGuiArticleChooser().Choose(zxf::ArticleSelector::ChoiceCaption(), zxf::ArticleSelector::ChoiceText(),
+                                         variants);
     });
 }
 
