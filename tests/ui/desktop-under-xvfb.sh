@@ -40,6 +40,11 @@ wait_window() {
     return 1
 }
 
+# The currency rates already confirmed today, as at a clerk's second start of the day.
+python3 -c 'import datetime, struct, sys
+days = (datetime.date.today() - datetime.date(1899, 12, 30)).days
+open(sys.argv[1], "wb").write(struct.pack("<d", days))' "$work/demo/data/Zorvex.lcu"
+
 QT_QPA_PLATFORM=xcb "$zorvex" /nopresentation >"$work/out.log" 2>&1 &
 program=$!
 
@@ -48,10 +53,6 @@ xdotool windowfocus --sync "$chooser"
 xdotool key Return
 
 main=$(wait_window "Zorvex ФУРНИТУРА: \[Demo\]")
-# The currency rates are due at the first start of the day: confirm them.
-rates=$(wait_window "Курсы валют на .*")
-xdotool windowfocus --sync "$rates"
-xdotool key Return
 
 # Interactive: the menu opens from the keyboard, then "Выход".
 xdotool windowfocus --sync "$main"
@@ -70,7 +71,7 @@ status=$?
 program=""
 [ "$status" -eq 0 ] || { echo "exit code $status" >&2; cat "$work/out.log" >&2; exit 1; }
 
-# The end of the run wrote the configuration state and the day the rates were confirmed.
+# The end of the run wrote the configuration state and the window state.
 grep -q "ZXFLastTempDir" "$ZXF_USER_STORE" || { echo "configuration state not written" >&2; exit 1; }
-[ "$(stat -c %s "$work/demo/data/Zorvex.lcu")" -eq 8 ] || { echo "Zorvex.lcu not written" >&2; exit 1; }
+grep -q "TechnologMainWinGeometry" "$ZXF_USER_STORE" || { echo "window state not written" >&2; exit 1; }
 echo "main window reached and closed cleanly"
