@@ -57,10 +57,7 @@ BENCHMARK(BM_StartToInteractiveMainWindow)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir store;
-    qputenv("ZXF_USER_STORE", store.filePath(QStringLiteral("userstore.json")).toUtf8());
+    OffscreenPrivateRun run;
     TDesktopApplication app(argc, argv);
     InitDesktopEnvironment();
     DialogMessageSink::setTesting(true); // a box would wait for a click

@@ -45,6 +45,13 @@ QString importedDemoCatalog()
 
 } // namespace
 
+OffscreenPrivateRun::OffscreenPrivateRun()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZXF_USER_STORE", m_store.filePath(QStringLiteral("userstore.json")).toUtf8());
+}
+
 DemoInstallation::DemoInstallation()
 {
     copyFolder(importedDemoCatalog(), catalogDir());

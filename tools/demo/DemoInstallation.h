@@ -8,6 +8,18 @@ namespace zxf {
 
 class TDM;
 
+// A run of the desktop program's windows without a display and without the user's settings:
+// the offscreen platform unless another is asked for, and a private user store for as long as
+// this object lives. Made before the application object.
+class OffscreenPrivateRun
+{
+public:
+    OffscreenPrivateRun();
+
+private:
+    QTemporaryDir m_store;
+};
+
 // The demo installation in a temporary folder: the demo catalog imported (once per process,
 // then copied), the configuration "Demo" registered and preselected in the current user store
 // (which the caller points at a private file). open() then does what the program's start does

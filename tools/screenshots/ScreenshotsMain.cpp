@@ -149,10 +149,7 @@ void grabAll()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir store;
-    qputenv("ZXF_USER_STORE", store.filePath(QStringLiteral("userstore.json")).toUtf8());
+    zxf::OffscreenPrivateRun run;
     zxf::TDesktopApplication app(argc, argv);
     zxf::InitDesktopEnvironment();
     QTextStream err(stderr);

@@ -1,7 +1,7 @@
+#include "DemoInstallation.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/shell/DesktopApplication.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,10 +20,7 @@ class ForgetBoxes : public ::testing::EmptyTestEventListener
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir storeDir;
-    qputenv("ZXF_USER_STORE", storeDir.filePath(QStringLiteral("userstore.json")).toUtf8());
+    zxf::OffscreenPrivateRun run;
     zxf::TDesktopApplication app(argc, argv);
     zxf::InitDesktopEnvironment();
     zxf::DialogMessageSink::setTesting(true);
