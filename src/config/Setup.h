@@ -106,6 +106,10 @@ public:
     bool MoveToRecycled = true;
     bool AutoLoadCurrency = true;
 
+    // Run time only: the "Режим отладки" switch of the main window, which lets the fitting
+    // engine attach its notes to the computed articles.
+    bool DebugMode = false;
+
 private:
     void readFirm(const IniFile &ini);
     void readMoneyAndTax(const IniFile &ini);

@@ -1,5 +1,6 @@
 #include "notifyclient/NotifyUtilsAPI.h"
 
+#include "core/Error.h"
 #include "core/UserStore.h"
 #include "notifyclient/SignalisBinding.h"
 #include "signalis/AnsiText.h"
@@ -76,6 +77,19 @@ bool BindSignalisLibrary(const QString &filePath) { return Binding().load(filePa
 void UnbindSignalisLibrary() { Binding().unload(); }
 
 bool SignalisLibraryBound() { return Binding().isLoaded(); }
+
+QString NotifyEndpointListAddress()
+{
+    try {
+        const UserStore store;
+        const QString key = QStringLiteral("\\SoftWare\\Brenmar\\Zorvex\\Zavuvudiz380");
+        if (store.valueType(key, NotifyURLListValue) == UserStore::ValueType::String)
+            return store.readString(key, NotifyURLListValue).trimmed();
+    } catch (const Error &) {
+        // A damaged store has been reported where it is read for the configuration.
+    }
+    return QString();
+}
 
 bool InitNotifyUtils(const QString &endpointListAddress, const QString &registryKeyPath,
                      int timeoutMs, bool loggingOn)

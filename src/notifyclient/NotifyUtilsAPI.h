@@ -26,6 +26,11 @@ inline const QString OffsetPersonalInfoValue = QStringLiteral("OFFSET_PERSONALIN
 extern TRequestDTO GlobalRequestDTO;
 extern TNotifyOffsets GlobalNotifyOffsets;
 
+// The address of the service's endpoint-list document for this user: the string value
+// "NotifyURLList" of the program's user key; empty (notification off) when it is not set.
+inline const QString NotifyURLListValue = QStringLiteral("NotifyURLList");
+QString NotifyEndpointListAddress();
+
 // The library file: ZXF_SIGNALIS_LIBRARY when set, else beside the program, else the file of
 // this build tree, else the system's search path.
 QStringList SignalisLibraryCandidates();

@@ -1,0 +1,179 @@
+// Renders every window and dialog of the desktop program to PNG, filled from the demo
+// installation, without a display: zorvex-screenshots DIR. Modal dialogs are run through
+// their real Execute and grabbed once they are up, so what is drawn is what a clerk sees.
+
+#include "DemoInstallation.h"
+
+#include "config/Setup.h"
+#include "core/Error.h"
+#include "core/Messages.h"
+#include "ui/common/BtnDlg2.h"
+#include "ui/common/MessageBoxes.h"
+#include "ui/config/FirmInfoDlg.h"
+#include "ui/shell/AboutDlg.h"
+#include "ui/shell/ConfigListDlg.h"
+#include "ui/shell/DesktopApplication.h"
+#include "ui/shell/FTPSetupDlg.h"
+#include "ui/shell/MainForm.h"
+#include "ui/shell/OptionsDlg.h"
+#include "ui/shell/PresentationQRTDlg.h"
+#include "ui/shell/SplashForm.h"
+#include "ui/catalog/CatalogDlg.h"
+#include "ui/catalog/CurrencyDlg.h"
+#include "ui/catalog/GuiArticleChooser.h"
+#include "ui/catalog/PriceGroupDlg.h"
+#include "catalog/CatalogSnapshot.h"
+#include "catalog/DM.h"
+#include "engine/ArticleSelector.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+QDir g_out;
+QStringList g_written;
+
+void save(QWidget *widget, const QString &name)
+{
+    widget->ensurePolished();
+    const QString file = g_out.filePath(name + QStringLiteral(".png"));
+    if (!widget->grab().save(file))
+        throw zxf::Error(QStringLiteral("Не удалось записать %1").arg(file));
+    g_written << file;
+}
+
+// Runs `show` (which opens a modal dialog and waits for it) and grabs the dialog once it is up.
+void grabModal(const QString &name, const std::function<void()> &show)
+{
+    bool grabbed = false;
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&grabbed, poll, name] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll->stop();
+        QTimer::singleShot(50, modal, [&grabbed, modal, name] {
+            save(modal, name);
+            grabbed = true;
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+    });
+    poll->start(20);
+    show();
+    delete poll;
+    if (!grabbed)
+        throw zxf::Error(QStringLiteral("Окно %1 не появилось").arg(name));
+}
+
+void grabMainWindow()
+{
+    zxf::TMainForm form;
+    form.resize(1024, 700);
+    form.show();
+    QApplication::processEvents();
+    save(&form, QStringLiteral("TMainForm"));
+    // Each menu of the menu bar on its own, as it drops down.
+    for (QAction *action : form.menuBar()->actions()) {
+        QMenu *menu = action->menu();
+        if (!menu)
+            continue;
+        menu->adjustSize();
+        save(menu, QStringLiteral("TMainForm-") + menu->objectName());
+    }
+}
+
+void grabAll()
+{
+    {
+        zxf::TSplashForm splash;
+        splash.setStatus(QStringLiteral("Загрузка системы..."));
+        splash.setProgress(40);
+        splash.show();
+        QApplication::processEvents();
+        save(&splash, QStringLiteral("TSplashForm"));
+    }
+    grabModal(QStringLiteral("TConfigListDlg"), [] {
+        zxf::TConfigListDlg dialog;
+        dialog.setConfigurations({QStringLiteral("Demo"), QStringLiteral("Сервер цеха")}, 0);
+        dialog.exec();
+    });
+    grabMainWindow();
+    grabModal(QStringLiteral("TOptionsDlg"), [] { zxf::TOptionsDlg().Execute(); });
+    grabModal(QStringLiteral("TFTPSetupDlg"), [] { zxf::TFTPSetupDlg().Execute(); });
+    grabModal(QStringLiteral("TAboutDlg"), [] { zxf::TAboutDlg().exec(); });
+    grabModal(QStringLiteral("TPresentationQRTDlg"), [] { zxf::TPresentationQRTDlg().exec(); });
+    grabModal(QStringLiteral("TFirmInfoDlg"), [] { zxf::ShowFirmDialog(); });
+    grabModal(QStringLiteral("TBtnDlg2"), [] {
+        zxf::TBtnDlg2(QStringLiteral("Заказ изменен. Сохранить изменения перед закрытием?"), QStringLiteral("Сохранить"),
+                      QStringLiteral("Не сохранять"), QStringLiteral("Zorvex ФУРНИТУРА"))
+            .Execute();
+    });
+    grabModal(QStringLiteral("MessageBox-Warning"),
+              [] { zxf::ShowWarning(QStringLiteral("Пропишите корректно адрес электронной почты!")); });
+    grabModal(QStringLiteral("MessageBox-Error"), [] {
+        zxf::ShowError(QStringLiteral("Ошибка открытия файла [Catalog.DB]\r\n(нет такой таблицы)"));
+    });
+    {
+        // The catalog window takes its size from the main window.
+        zxf::TMainForm form;
+        form.resize(1280, 900);
+        form.show();
+        grabModal(QStringLiteral("TCatalogDlg"), [] { zxf::TCatalogDlg(nullptr).exec(); });
+    }
+    grabModal(QStringLiteral("TPriceGroupDlg"), [] { zxf::TPriceGroupDlg().exec(); });
+    grabModal(QStringLiteral("TCurrencyDlg"), [] {
+        zxf::TCurrencyDlg dialog;
+        dialog.setWindowTitle(QStringLiteral("Курсы валют на 14.12.2026"));
+        dialog.exec();
+    });
+    grabModal(QStringLiteral("TDBLookup2Dlg"), [] {
+        // The choice the engine offers for the demo handle: three colours of one element.
+        const auto snapshot = zxf::CatalogSnapshot::load(zxf::DM()->T_FrnArt->database());
+        std::vector<zxf::ArticleVariant> variants;
+        for (const auto &row : snapshot->articlesOfElement(QStringLiteral("AX-RUCHKA")))
+            variants.push_back({&row, snapshot.get()});
+        zxf::TGuiArticleChooser().Choose(zxf::ArticleSelector::ChoiceCaption(), zxf::ArticleSelector::ChoiceText(),
+                                         variants);
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    zxf::OffscreenPrivateRun run;
+    zxf::TDesktopApplication app(argc, argv);
+    zxf::InitDesktopEnvironment();
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        err << "usage: zorvex-screenshots DIR" << Qt::endl;
+        return 2;
+    }
+    g_out = QDir(args.at(1));
+    if (!g_out.mkpath(QStringLiteral("."))) {
+        err << "cannot create " << args.at(1) << Qt::endl;
+        return 1;
+    }
+    try {
+        zxf::DemoInstallation demo;
+        demo.open();
+        grabAll();
+        demo.close();
+    } catch (const zxf::Error &e) {
+        err << e.message() << Qt::endl;
+        return 1;
+    }
+    QTextStream out(stdout);
+    for (const QString &file : std::as_const(g_written))
+        out << file << Qt::endl;
+    return 0;
+}
