@@ -3,10 +3,14 @@
 #include "Flugel.h"
 #include "SashFittingChoice.h"
 #include "ShapeRecord.h"
+#include "SizeGridOptions.h"
 #include "core/Money.h"
 
 #include <QString>
 #include <QStringList>
+
+class QPainter;
+class QRectF;
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,6 +61,11 @@ public:
     TzxfFlugel *PassiveSash() const;
 
     void SetShape(const ShapeRecord &figure, std::int32_t dornCode);
+    // Draws the position into rect on any painter (screen, print, PDF, image): the sashes'
+    // contours, opening symbols, movement arrows and handle marks, with the dimension rows the
+    // options ask for. zoom 0 fits the picture into rect.
+    void Draw(QPainter &painter, const QRectF &rect, double zoom = 0,
+              SizeGridOptions sizes = AllSizeGridOptions) const;
     void SetFurniture(const FittingContext &context, const QString &furnSys, const QString &profSys,
                       const QString &coverColor, std::int32_t falzCode, std::int32_t stulpCode,
                       std::int32_t openTypeCode, float profWidth, float profThickness,

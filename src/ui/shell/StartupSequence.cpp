@@ -8,6 +8,7 @@
 #include "notifyclient/NotifyUtilsAPI.h"
 #include "notifyclient/SessionRequest.h"
 #include "orders/RegistryDatabase.h"
+#include "ui/common/DesktopFitting.h"
 #include "ui/common/Guarded.h"
 #include "ui/config/FirmInfoDlg.h"
 #include "ui/shell/ConfigListDlg.h"
@@ -126,6 +127,7 @@ void StartupSequence::buildForms()
         const QSqlDatabase registry = RegistryDatabase::Open(RegistryDatabase::ForCurrentConfig(), kRegistryConnection);
         NamedDatabase::openConfigured(NamedDatabaseId::Report, NamedDatabase::Missing::Create);
         m_dm = std::make_unique<TDM>(catalog, registry);
+        LoadDesktopCatalog(); // the fitting engine's copy of the catalog
         splash->setProgress(20);
 
         m_mainForm = std::make_unique<TMainForm>();
