@@ -31,53 +31,46 @@ QPointF toPointF(const TzxfPoint &p) { return QPointF(p.X, p.Y); }
 // A colour of the catalog as the Windows screen stored it: blue in the high byte, red in the low.
 QColor catalogColor(std::int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-// An arc side in the frame of its chord: the chord runs along +X from (-c/2, 0) to (c/2, 0),
-// the arc bulges towards -Y (outwards on a contour run clockwise on the screen) and its
-// centre lies at (0, depth). A circular side is drawn about its stored centre; an elliptic one
-// has Radius1 as its half axis along the chord and Radius2 across it, centred on the chord's
-// perpendicular bisector so that the arc meets both ends. A radius shorter than half the chord
-// cannot reach the ends and is taken as half the chord, so the outline stays closed.
+// An arc side about its stored centre: a circle of Radius1, or for an elliptic side the ellipse
+// with half axes Radius1 along the chord and Radius2 across it. The arc runs clockwise on the
+// screen from the ray through the side's start to the ray through its end, which is outwards
+// on a contour run clockwise.
 struct ArcFrame
 {
-    QTransform toModel; // chord frame to model tenths
+    QTransform toModel; // the ellipse's frame (centre at the origin, chord along +X) to model tenths
     QRectF ellipse;
     double startAngle = 0; // degrees, counter-clockwise on the screen, as QPainterPath takes them
     double sweep = 0;
-    QPointF top; // the arc's middle, in the chord frame
 
     static ArcFrame of(const TzxfLine &side)
     {
         const QPointF start = toPointF(*side.StartPoint);
-        const QPointF end = toPointF(*side.EndPoint);
-        const QPointF chord = end - start;
-        const double halfChord = std::hypot(chord.x(), chord.y()) / 2;
+        const QPointF chord = toPointF(*side.EndPoint) - start;
         ArcFrame frame;
-        frame.toModel.translate((start.x() + end.x()) / 2, (start.y() + end.y()) / 2);
+        frame.toModel.translate(side.Centre.x, side.Centre.y);
         frame.toModel.rotate(std::atan2(chord.y(), chord.x()) * Degrees);
-        const double along = std::max<double>(std::abs(side.Radius1), halfChord);
-        double across = along;
-        double depth = 0;
-        if (side.IsElliptic()) {
-            across = std::abs(side.Radius2);
-            depth = across * std::sqrt(std::max(0.0, 1 - std::pow(halfChord / along, 2)));
-        } else if (halfChord > 0) {
-            // The stored centre's distance from the chord, on the chord's right.
-            const QPointF fromStart = QPointF(side.Centre.x, side.Centre.y) - start;
-            depth = std::max(0.0, (chord.x() * fromStart.y() - chord.y() * fromStart.x()) / (2 * halfChord));
-        }
-        frame.ellipse = QRectF(-along, depth - across, 2 * along, 2 * across);
-        const double rise = depth / across;
-        frame.startAngle = std::atan2(rise, -halfChord / along) * Degrees;
-        frame.sweep = std::atan2(rise, halfChord / along) * Degrees - frame.startAngle;
-        frame.top = QPointF(0, depth - across);
+        const double along = std::abs(side.Radius1);
+        const double across = side.IsElliptic() ? std::abs(side.Radius2) : along;
+        frame.ellipse = QRectF(-along, -across, 2 * along, 2 * across);
+        const QTransform toFrame = frame.toModel.inverted();
+        const auto angleOf = [&](QPointF model) {
+            const QPointF p = toFrame.map(model);
+            return std::atan2(-p.y() / across, p.x() / along) * Degrees;
+        };
+        frame.startAngle = angleOf(start);
+        frame.sweep = -std::fmod(frame.startAngle - angleOf(toPointF(*side.EndPoint)) + 720.0, 360.0);
         return frame;
+    }
+
+    // The point halfway along the arc, in model tenths.
+    QPointF middle() const
+    {
+        const double angle = (startAngle + sweep / 2) / Degrees;
+        return toModel.map(QPointF(ellipse.width() / 2 * std::cos(angle), -ellipse.height() / 2 * std::sin(angle)));
     }
 };
 
-bool isArc(const TzxfLine &side)
-{
-    return side.Radius1 != 0 && side.StartPoint && side.EndPoint && side.StartPoint != side.EndPoint;
-}
+bool isArc(const TzxfLine &side) { return side.Radius1 != 0; }
 
 // Paints the sashes of one position in pixels from the painter's origin, which is the
 // top-left corner of the outline.
@@ -127,9 +120,8 @@ private:
                 piece.arcMoveTo(arc.ellipse, arc.startAngle);
                 piece.arcTo(arc.ellipse, arc.startAngle, arc.sweep);
                 outline.connectPath(arc.toModel.map(piece));
-            } else {
-                outline.lineTo(toPointF(*side->EndPoint));
             }
+            outline.lineTo(toPointF(*side->EndPoint));
         }
         outline.closeSubpath();
         m_painter.setPen(pen(SideWidth));
@@ -140,10 +132,8 @@ private:
     // The middle of a side: of its chord, or of its arc.
     static QPointF middle(const TzxfLine &side)
     {
-        if (isArc(side)) {
-            const ArcFrame arc = ArcFrame::of(side);
-            return arc.toModel.map(arc.top);
-        }
+        if (isArc(side))
+            return ArcFrame::of(side).middle();
         return (toPointF(*side.StartPoint) + toPointF(*side.EndPoint)) / 2;
     }
 
@@ -303,10 +293,11 @@ void TzxfConstruction::Draw(QPainter &painter, const QRectF &rect, double zoom, 
     const QSizeF area = rect.size() - room - QSizeF(2 * margin, 2 * margin);
     if (area.width() > 0 && area.height() > 0) {
         double mmPerPixel = std::max(width / area.width(), height / area.height());
-        if (zoom > 0) {
+        if (zoom > 0)
             mmPerPixel /= zoom;
-            painter.setClipRect(rect, Qt::IntersectClip);
-        }
+        // A magnified picture, or an arc reaching beyond the outline's measured size, stays
+        // inside rect (a report page has other things around it).
+        painter.setClipRect(rect, Qt::IntersectClip);
         const QSizeF block = QSizeF(width / mmPerPixel, height / mmPerPixel) + room;
         painter.translate(rect.left() + std::max(margin, (rect.width() - block.width()) / 2),
                           rect.top() + std::max(margin, (rect.height() - block.height()) / 2));
