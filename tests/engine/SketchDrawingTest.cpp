@@ -184,3 +184,28 @@ TEST(SketchDrawing, APositionWithoutAnOutlineDrawsNothing)
     const TzxfConstruction empty;
     EXPECT_TRUE(inkBox(render(empty)).isNull());
 }
+
+TEST(SketchDrawing, EachMovementPictureHasItsOwnArrowAndOtherPicturesNone)
+{
+    // The main complect's picture code: 1 tilt-and-turn, 2 turn, 3 tilt, 4 slide, 5 fold.
+    TzxfConstruction position;
+    ShapeRecord rectangle;
+    rectangle.Width = 900;
+    rectangle.Height = 1400;
+    position.SetShape(rectangle, 201);
+    position.Sash1->Composition = std::make_unique<TzxfFurnComp>(position.Sash1.get());
+    const auto sketchWith = [&](int image) {
+        position.Sash1->Composition->Images[0] = image;
+        return render(position, ImageSize, 96, {}, 0, SizeGridOptions());
+    };
+    const QImage plain = sketchWith(0);
+    EXPECT_EQ(sketchWith(-1), plain);
+    EXPECT_EQ(sketchWith(6), plain);
+    std::vector<QImage> arrows;
+    for (int image = 1; image <= 5; ++image) {
+        arrows.push_back(sketchWith(image));
+        EXPECT_GT(ink(arrows.back()), ink(plain) * 1.02) << image;
+        for (int other = 1; other < image; ++other)
+            EXPECT_GT(differingShare(arrows.back(), arrows[other - 1]), 0.0005) << image << " and " << other;
+    }
+}
