@@ -1,4 +1,5 @@
 #include "DemoCatalog.h"
+#include "ShapeRecords.h"
 
 #include "engine/Construction.h"
 
@@ -166,10 +167,7 @@ TEST(SketchDrawing, PensFontsAndMarginsGrowWithTheDeviceResolution)
 TEST(SketchDrawing, ZoomMagnifiesTheFittedPicture)
 {
     TzxfConstruction position;
-    ShapeRecord rectangle;
-    rectangle.Width = 900;
-    rectangle.Height = 1400;
-    position.SetShape(rectangle, 201);
+    position.SetShape(shape(0, 900, 1400), 201);
     const QRect fitted = inkBox(render(position, ImageSize, 96, {}, 0, SizeGridOptions()));
     const QRect half = inkBox(render(position, ImageSize, 96, {}, 0.5, SizeGridOptions()));
     // Fitted: the outline's height is the image's less the margins (and half the pen).
@@ -189,10 +187,7 @@ TEST(SketchDrawing, EachMovementPictureHasItsOwnArrowAndOtherPicturesNone)
 {
     // The main complect's picture code: 1 tilt-and-turn, 2 turn, 3 tilt, 4 slide, 5 fold.
     TzxfConstruction position;
-    ShapeRecord rectangle;
-    rectangle.Width = 900;
-    rectangle.Height = 1400;
-    position.SetShape(rectangle, 201);
+    position.SetShape(shape(0, 900, 1400), 201);
     position.Sash1->Composition = std::make_unique<TzxfFurnComp>(position.Sash1.get());
     const auto sketchWith = [&](int image) {
         position.Sash1->Composition->Images[0] = image;

@@ -1,3 +1,4 @@
+#include "ShapeRecords.h"
 #include "engine/Construction.h"
 #include "engine/SizeGrid.h"
 
@@ -27,18 +28,6 @@ Rows rowsOf(const std::vector<TzxfSizing> &rows)
         }
     }
     return result;
-}
-
-ShapeRecord shape(int figure, int width, int height, int x = 0, int y = 0, double radius = 0)
-{
-    ShapeRecord s;
-    s.Figure = figure;
-    s.Width = width;
-    s.Height = height;
-    s.SizeX = x;
-    s.SizeY = y;
-    s.Radius1 = s.Radius2 = radius;
-    return s;
 }
 
 // A position shaped as the position dialog would; figure 1 and 2 are the two-sash layouts.
