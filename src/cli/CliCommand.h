@@ -25,6 +25,9 @@ struct CliCommand
     QString summary; // one line for --help
     QString usage;   // full usage text, shown by "zorvex-cli help NAME" and on bad arguments
     std::function<int(const QStringList &args, CliIo &io)> run;
+    // The command paints text (fonts need a QGuiApplication, on the offscreen platform unless
+    // QT_QPA_PLATFORM names another).
+    bool paints = false;
 };
 
 std::vector<CliCommand> &CliCommands();
@@ -37,7 +40,9 @@ bool RegisterCliCommand(CliCommand command);
 class CliArgs
 {
 public:
-    explicit CliArgs(QStringList args) : m_args(std::move(args)) {}
+    explicit CliArgs(QStringList args)
+        : m_args(std::move(args))
+    {}
     // Removes "--name VALUE" and returns VALUE, or the fallback when absent.
     // Raises zxf::Error when the option is given without a value.
     QString takeOption(const QString &name, const QString &fallback = QString());

@@ -5,9 +5,11 @@
 #include "core/ProcessUtils.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using namespace zxf;
 using namespace zxf::cli;
@@ -34,13 +36,24 @@ const CliCommand *findCommand(const QString &name)
     return nullptr;
 }
 
+// A command that paints gets a QGuiApplication; the others stay free of any display.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+    const CliCommand *command = argc > 1 ? findCommand(QString::fromLocal8Bit(argv[1])) : nullptr;
+    if (!command || !command->paints)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zorvex-cli"));
-    QStringList args = app.arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
     SetCommandLineParameters(args);
 
     QTextStream out(stdout);

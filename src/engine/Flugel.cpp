@@ -116,12 +116,10 @@ void TzxfFlugel::LinkSides()
     }
 }
 
-void TzxfFlugel::RebateSize(std::int32_t &width, std::int32_t &height) const
+std::optional<QRectF> TzxfFlugel::RebateExtremes() const
 {
-    width = 0;
-    height = 0;
     if (Points.empty())
-        return;
+        return std::nullopt;
     double minX = Points.front()->X, maxX = minX;
     double minY = Points.front()->Y, maxY = minY;
     const auto take = [&](double x, double y) {
@@ -147,8 +145,18 @@ void TzxfFlugel::RebateSize(std::int32_t &width, std::int32_t &height) const
             if (OnArc(toIntPoint(*side->StartPoint), toIntPoint(*side->EndPoint), c, candidate, r))
                 take(candidate.x, candidate.y);
     }
-    width = FromTenths(CeilTol(maxX) - FloorTol(minX));
-    height = FromTenths(CeilTol(maxY) - FloorTol(minY));
+    return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+}
+
+void TzxfFlugel::RebateSize(std::int32_t &width, std::int32_t &height) const
+{
+    width = 0;
+    height = 0;
+    const std::optional<QRectF> extremes = RebateExtremes();
+    if (!extremes)
+        return;
+    width = FromTenths(CeilTol(extremes->right()) - FloorTol(extremes->left()));
+    height = FromTenths(CeilTol(extremes->bottom()) - FloorTol(extremes->top()));
 }
 
 float TzxfFlugel::SideLength(int i) const

@@ -5,9 +5,11 @@
 #include "MatListItem.h"
 #include "Point.h"
 
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zxf {
@@ -42,6 +44,9 @@ public:
     void BuildContour(int figure, std::int32_t width, std::int32_t height, std::int32_t sizeX,
                       float radius1, float radius2, std::int32_t xOffset);
 
+    // The outline's extremes in tenths of a millimetre, the outermost points of its arcs
+    // included (what RebateSize measures); nothing without points.
+    std::optional<QRectF> RebateExtremes() const;
     // Rebate width and height in millimetres (0 x 0 without points).
     void RebateSize(std::int32_t &width, std::int32_t &height) const;
     // Length of side i (from 0) in mm; -1 when the side or one of its points is missing.

@@ -1,3 +1,4 @@
+#include "ShapeRecords.h"
 #include "engine/Construction.h"
 #include "core/Error.h"
 
@@ -15,19 +16,6 @@ std::vector<IntPoint> points(const TzxfFlugel &sash)
     for (const auto &p : sash.Points)
         result.push_back({p->X, p->Y});
     return result;
-}
-
-ShapeRecord shape(int figure, int width, int height, int x = 0, int y = 0, double r = 0)
-{
-    ShapeRecord s;
-    s.Figure = figure;
-    s.Width = width;
-    s.Height = height;
-    s.SizeX = x;
-    s.SizeY = y;
-    s.Radius1 = r;
-    s.Radius2 = r;
-    return s;
 }
 
 } // namespace

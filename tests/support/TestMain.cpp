@@ -1,14 +1,26 @@
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef ZXF_TEST_PAINTS
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
 // Every test binary runs with a QCoreApplication and its own user store, whatever store
 // ZXF_USER_STORE names: test binaries run in parallel must not share one, and no test may
-// ever touch the developer's real settings.
+// ever touch the developer's real settings. Binaries that paint text get a QGuiApplication on
+// the offscreen platform instead (fonts need one; no display is needed).
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
+#ifdef ZXF_TEST_PAINTS
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    TestApplication app(argc, argv);
     QTemporaryDir storeDir;
     qputenv("ZXF_USER_STORE", storeDir.filePath(QStringLiteral("userstore.json")).toUtf8());
     return RUN_ALL_TESTS();
