@@ -90,7 +90,9 @@ OrderEditDocument::OrderEditDocument(QObject *parent)
 
 OrderEditDocument::~OrderEditDocument()
 {
-    // The commands refer to the order and the model: they go first.
+    // The commands refer to the order and the model: they go first, telling no one.
+    m_undoStack->disconnect(this);
+    blockSignals(true);
     delete m_undoStack;
 }
 

@@ -139,7 +139,10 @@ TOrderForm::TOrderForm(TMainForm *mainForm, QWidget *parent)
     updateCommands();
 }
 
-TOrderForm::~TOrderForm() = default;
+TOrderForm::~TOrderForm()
+{
+    m_document->disconnect(this);
+}
 
 TzxfOrder &TOrderForm::order() const
 {
@@ -184,6 +187,9 @@ void TOrderForm::setupList()
         });
     });
     connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { Guarded([this] { selectionChanged(); }); });
+    // A new order of the rows moves the current row with its position without telling.
+    connect(m_document->model(), &QAbstractItemModel::layoutChanged, this,
             [this] { Guarded([this] { selectionChanged(); }); });
     connect(list, &QTableView::doubleClicked, this, [this] { Guarded([this] { EditPosition(); }); });
     list->installEventFilter(this);
@@ -794,6 +800,8 @@ bool TOrderForm::saveOwnFile()
 
 bool TOrderForm::SaveOrder(const QString &fileName)
 {
+    if (fileName.isEmpty() && m_isNew)
+        return false; // a new order has no file of its own yet: the frame saves it as
     if (!checkNumber())
         return false;
     if (!fileName.isEmpty()) {

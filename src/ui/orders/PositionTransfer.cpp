@@ -82,12 +82,8 @@ QList<QByteArray> Renumbered(const QList<QByteArray> &records, const TzxfOrder &
     int next = largestNumber(target) + 1;
     TzxfConstruction position;
     for (const QByteArray &record : records) {
-        QString number;
-        do
-            number = QString::asprintf("%.3d", next++);
-        while (target.FindPosition(number));
         OrderPositionsModel::restorePosition(position, record);
-        position.PosNo = number;
+        position.PosNo = QString::asprintf("%.3d", next++);
         renumbered << OrderPositionsModel::positionRecord(position);
     }
     return renumbered;

@@ -25,8 +25,8 @@ bool HasPositions(const QMimeData *data);
 // The records of every position of an order.
 QList<QByteArray> Records(const TzxfOrder &order);
 
-// The records with new position numbers: "%.3d" numbers after the largest whole number among
-// the target's positions, skipping any number the target already has.
+// The records with new position numbers: "%.3d" numbers counting on from the largest whole
+// number among the target's position numbers (from 1 when it has none).
 QList<QByteArray> Renumbered(const QList<QByteArray> &records, const TzxfOrder &target);
 
 } // namespace PositionTransfer
