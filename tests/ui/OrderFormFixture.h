@@ -35,7 +35,7 @@ namespace zxf::test {
 
 class OrderFormFixture : public ::testing::Test
 {
-protected:
+public:
     DemoInstallation demo;
     std::unique_ptr<TMainForm> mainForm;
     QList<FileDialogRequest> fileDialogs;
