@@ -173,9 +173,9 @@ void TOrderForm::setupList()
     for (int column = OrderPositionsModel::CheckColumn; column <= OrderPositionsModel::CountColumn; ++column)
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     header->resizeSection(OrderPositionsModel::NameColumn, 300);
-    header->resizeSection(OrderPositionsModel::PriceColumn, 120);
-    header->resizeSection(OrderPositionsModel::CostColumn, 150);
-    header->setStretchLastSection(true);
+    // Money with four decimals and the currency's name: the columns grow with their content.
+    for (int column : {int(OrderPositionsModel::PriceColumn), int(OrderPositionsModel::CostColumn)})
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
         Guarded([this, section] {
             if (section == OrderPositionsModel::CheckColumn)
