@@ -5,6 +5,7 @@
 #include "OrderFormFixture.h"
 
 #include "catalog/DM.h"
+#include "catalog/PriceContext.h"
 #include "core/SpecStream.h"
 #include "orders/LastOrderNumber.h"
 #include "orders/OrderRegistry.h"
@@ -254,6 +255,35 @@ TEST_F(OrderFormTest, ClosingAnUnsavedNewOrderAsksAndYesOpensSaveAsWhoseCancelKe
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive) << "No closes without saving";
+}
+
+TEST_F(OrderFormTest, TheActiveWindowPublishesItsCurrencyRatesAndVat)
+{
+    TOrderForm *euros = openOrder(writeDemoOrder(QStringLiteral("EUR"), [](TzxfOrder &order) {
+        order.CurrencyID = 2;
+        order.NDSTax = 7;
+        order.Currencies = {{1, 1}, {2, 90}};
+    }));
+    TOrderForm *roubles = openOrder(writeDemoOrder(QStringLiteral("RUB")));
+    ASSERT_TRUE(euros && roubles);
+    EXPECT_EQ(PriceContext::current().currency(), 1);
+    EXPECT_FLOAT_EQ(zxf::Setup().ActiveNDSTax, 20);
+
+    mainForm->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(euros->parentWidget()));
+    const PriceContext published = PriceContext::current();
+    EXPECT_EQ(published.currency(), 2);
+    ASSERT_TRUE(published.rates());
+    EXPECT_EQ(published.rates()->entries(), (QList<CurrencyRates::Entry>{{1, 1}, {2, 90}}));
+    EXPECT_FLOAT_EQ(zxf::Setup().ActiveNDSTax, 7);
+    EXPECT_NE(zxf::Setup().NDSTax, 7) << "the firm's own default stays";
+    EXPECT_TRUE(list(euros)->model()->index(0, 6).data().toString().endsWith(QStringLiteral("EUR")));
+    EXPECT_EQ(euros->windowTitle(), euros->FileName());
+}
+
+TEST_F(OrderFormTest, TheProposedFileNameReplacesEveryCharacterAFileNameCannotHold)
+{
+    TOrderForm *form = newNumberedOrder(QStringLiteral("a\\b/c:d*e?f,g;h\"i`j!k(l)m{n}o[p]q<r>s|t%u'v 12.3"));
+    EXPECT_EQ(form->DefaultFileName(), QStringLiteral("a_b_c_d_e_f_g_h_i_j_k_l_m_n_o_p_q_r_s_t_u_v 12.3"));
 }
 
 TEST_F(OrderFormTest, AFileThatCouldNotBeReadIsNeverOpenedNorOverwritten)
