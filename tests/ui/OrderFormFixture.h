@@ -137,10 +137,7 @@ public:
     }
 
     static QTableView *list(TOrderForm *form) { return form->findChild<QTableView *>(QStringLiteral("ListView")); }
-    static QAction *item(TOrderForm *form, const char *name)
-    {
-        return form->findChild<QAction *>(QLatin1String(name));
-    }
+    static QAction *item(TOrderForm *form, const char *name) { return form->findChild<QAction *>(QLatin1String(name)); }
     static QStringList posNos(const TzxfOrder &order)
     {
         QStringList numbers;

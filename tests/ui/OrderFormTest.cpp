@@ -74,8 +74,9 @@ TEST_F(OrderFormTest, SavingIsRefusedWithoutANumberOrWithARegisteredOneAndOpensT
         QString box;
     } cases[] = {
         {QString(), QStringLiteral("Не указан номер заказа!")},
-        {QStringLiteral("77"), QStringLiteral("Заказ с номером 77 был зарегистрирован %1!\r\nУкажите другой номер заказа.")
-                                   .arg(registry().Rows().first().RegDate.toDateString())},
+        {QStringLiteral("77"),
+         QStringLiteral("Заказ с номером 77 был зарегистрирован %1!\r\nУкажите другой номер заказа.")
+             .arg(registry().Rows().first().RegDate.toDateString())},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.number.toStdString());
@@ -120,7 +121,8 @@ TEST_F(OrderFormTest, RenumberedOrderIsWrittenThenMovedToItsNewNameAndTheLastNum
     fileAnswers.push_back(renamed);
     TakeBoxTexts();
     ASSERT_TRUE(mainForm->Save(form)); // OK to the rename question is the default answer
-    EXPECT_EQ(TakeBoxTexts(), QStringList{QStringLiteral("Изменился номер заказа. Переименовать файл согласно нового номера?")});
+    EXPECT_EQ(TakeBoxTexts(),
+              QStringList{QStringLiteral("Изменился номер заказа. Переименовать файл согласно нового номера?")});
     ASSERT_EQ(fileDialogs.size(), 2);
     EXPECT_EQ(fileDialogs.last().fileName, QStringLiteral("16"));
     EXPECT_EQ(fileDialogs.last().folder, OrdersDir());

@@ -29,8 +29,8 @@ struct DemoFitting
 };
 
 const DemoFitting kWindow{QStringLiteral("1101"), QStringLiteral("PV58"), QStringLiteral("WH"), 101, 0, 401, 58, 58};
-const DemoFitting kStulpWindow{QStringLiteral("1101"), QStringLiteral("PV58"), QStringLiteral("WH"), 101, 301, 401,
-                               58, 58};
+const DemoFitting kStulpWindow{
+    QStringLiteral("1101"), QStringLiteral("PV58"), QStringLiteral("WH"), 101, 301, 401, 58, 58};
 const DemoFitting kDoor{QStringLiteral("1201"), QStringLiteral("PD70"), QStringLiteral("SI"), 102, 0, 402, 70, 70};
 
 SashFittingChoice windowSash(const QString &complect, const QStringList &properties)
@@ -96,8 +96,8 @@ std::unique_ptr<TzxfOrder> BuildDemoOrder(const CatalogSnapshot &catalog)
     const QStringList securityOptions{QStringLiteral("0=1021"), QStringLiteral("1=1051")};
     addPosition(*order, context, QStringLiteral("Окно поворотно-откидное"), 2, {900, 1400, 0, 0, 0, 0, 0}, 2, 0,
                 kWindow, windowSash(QStringLiteral("VA-DK-L"), tiltAndTurnOptions));
-    addPosition(*order, context, QStringLiteral("Окно трапециевидное"), 1, {900, 1400, 4, 1000, 0, 0, 0}, 2, 0,
-                kWindow, windowSash(QStringLiteral("VA-TRP-L"), securityOptions));
+    addPosition(*order, context, QStringLiteral("Окно трапециевидное"), 1, {900, 1400, 4, 1000, 0, 0, 0}, 2, 0, kWindow,
+                windowSash(QStringLiteral("VA-TRP-L"), securityOptions));
     addPosition(*order, context, QStringLiteral("Окно арочное"), 1, {900, 1400, 7, 450, 0, 450, 450}, 2, 0, kWindow,
                 windowSash(QStringLiteral("VA-ARK-L"), securityOptions));
     SashFittingChoice passive;

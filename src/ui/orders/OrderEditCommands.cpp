@@ -14,8 +14,7 @@ InsertPositionsCommand::InsertPositionsCommand(OrderEditDocument &document, int 
     , m_document(document)
     , m_index(index)
     , m_records(std::move(records))
-{
-}
+{}
 
 void InsertPositionsCommand::redo()
 {
@@ -29,8 +28,7 @@ void InsertPositionsCommand::undo()
     m_document.requestSelection(std::min(m_index, m_document.order().Count() - 1));
 }
 
-DeletePositionsCommand::DeletePositionsCommand(OrderEditDocument &document, int index, int count,
-                                               const QString &text)
+DeletePositionsCommand::DeletePositionsCommand(OrderEditDocument &document, int index, int count, const QString &text)
     : QUndoCommand(text)
     , m_document(document)
     , m_index(index)
@@ -56,8 +54,7 @@ ChangePositionsCommand::ChangePositionsCommand(OrderEditDocument &document, QLis
     : QUndoCommand(text)
     , m_document(document)
     , m_changes(std::move(changes))
-{
-}
+{}
 
 void ChangePositionsCommand::apply(bool after)
 {
@@ -81,15 +78,9 @@ SetIncludedCommand::SetIncludedCommand(OrderEditDocument &document, QList<int> r
         m_before << document.order().Positions(row)->Included;
 }
 
-void SetIncludedCommand::redo()
-{
-    m_document.model()->setIncluded(m_rows, QList<bool>(m_rows.size(), m_included));
-}
+void SetIncludedCommand::redo() { m_document.model()->setIncluded(m_rows, QList<bool>(m_rows.size(), m_included)); }
 
-void SetIncludedCommand::undo()
-{
-    m_document.model()->setIncluded(m_rows, m_before);
-}
+void SetIncludedCommand::undo() { m_document.model()->setIncluded(m_rows, m_before); }
 
 PermutePositionsCommand::PermutePositionsCommand(OrderEditDocument &document, std::vector<int> from,
                                                  const QString &text)
@@ -102,23 +93,16 @@ PermutePositionsCommand::PermutePositionsCommand(OrderEditDocument &document, st
         m_back[std::size_t(m_from[i])] = int(i);
 }
 
-void PermutePositionsCommand::redo()
-{
-    m_document.model()->permute(m_from);
-}
+void PermutePositionsCommand::redo() { m_document.model()->permute(m_from); }
 
-void PermutePositionsCommand::undo()
-{
-    m_document.model()->permute(m_back);
-}
+void PermutePositionsCommand::undo() { m_document.model()->permute(m_back); }
 
 ChangeHeaderCommand::ChangeHeaderCommand(OrderEditDocument &document, OrderHeader before, OrderHeader after)
     : QUndoCommand(QStringLiteral("реквизиты заказа"))
     , m_document(document)
     , m_before(std::move(before))
     , m_after(std::move(after))
-{
-}
+{}
 
 void ChangeHeaderCommand::redo()
 {

@@ -96,10 +96,7 @@ OrderEditDocument::~OrderEditDocument()
     delete m_undoStack;
 }
 
-bool OrderEditDocument::isSaved() const
-{
-    return m_undoStack->isClean() && !m_unsavedRead;
-}
+bool OrderEditDocument::isSaved() const { return m_undoStack->isClean() && !m_unsavedRead; }
 
 void OrderEditDocument::markSaved()
 {

@@ -52,7 +52,8 @@ namespace zxf {
 namespace {
 
 const QString kNewOrderFileName = QStringLiteral("NewOrder.zfo370");
-const QString kOpenFilters = QStringLiteral("Заказ 370 (*.zfo370)|*.zfo370|Заказ 317 (*.zfo)|*.zfo|Выборка (*.zfs370)|*.zfs370");
+const QString kOpenFilters =
+    QStringLiteral("Заказ 370 (*.zfo370)|*.zfo370|Заказ 317 (*.zfo)|*.zfo|Выборка (*.zfs370)|*.zfs370");
 const QString kSaveFilters = QStringLiteral("Заказ (*.zfo370)|*.zfo370|Все файлы (*.*)|*.*");
 const QColor kPanelColor(255, 255, 174);
 constexpr int kListFontPixels = 12;
@@ -68,10 +69,7 @@ std::optional<OrderRegistry> openRegistry()
     return OrderRegistry(dm->T_OrderList->database(), OrderRegistry::Folders::FromConfig());
 }
 
-std::shared_ptr<const CatalogSnapshot> currentCatalog()
-{
-    return CatalogSnapshot::current();
-}
+std::shared_ptr<const CatalogSnapshot> currentCatalog() { return CatalogSnapshot::current(); }
 
 bool sameFile(const QString &a, const QString &b)
 {
@@ -86,10 +84,7 @@ QString inOrdersDir(const QString &fileName)
     return QDir(OrdersDir()).filePath(QFileInfo(fileName).fileName());
 }
 
-void makeFolderOf(const QString &fileName)
-{
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-}
+void makeFolderOf(const QString &fileName) { QDir().mkpath(QFileInfo(fileName).absolutePath()); }
 
 } // namespace
 
@@ -139,20 +134,11 @@ TOrderForm::TOrderForm(TMainForm *mainForm, QWidget *parent)
     updateCommands();
 }
 
-TOrderForm::~TOrderForm()
-{
-    m_document->disconnect(this);
-}
+TOrderForm::~TOrderForm() { m_document->disconnect(this); }
 
-TzxfOrder &TOrderForm::order() const
-{
-    return m_document->order();
-}
+TzxfOrder &TOrderForm::order() const { return m_document->order(); }
 
-bool TOrderForm::Saved() const
-{
-    return m_document->isSaved();
-}
+bool TOrderForm::Saved() const { return m_document->isSaved(); }
 
 void TOrderForm::setupList()
 {
@@ -221,7 +207,8 @@ QAction *TOrderForm::addCommand(QMenu *menu, const char *name, const QString &te
     addAction(action);
     menu->addAction(action);
     if (handler)
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     return action;
 }
 
@@ -234,8 +221,8 @@ void TOrderForm::setupMenus()
     undo->setObjectName(QStringLiteral("UndoItem"));
     QAction *redo = stack->createRedoAction(this, QStringLiteral("Повторить"));
     redo->setObjectName(QStringLiteral("RedoItem"));
-    for (auto [action, key] : {std::pair{undo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
-                               std::pair{redo, QKeySequence(Qt::CTRL | Qt::Key_Y)}}) {
+    for (auto [action, key] :
+         {std::pair{undo, QKeySequence(Qt::CTRL | Qt::Key_Z)}, std::pair{redo, QKeySequence(Qt::CTRL | Qt::Key_Y)}}) {
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
@@ -246,7 +233,8 @@ void TOrderForm::setupMenus()
                &TOrderForm::CopyPositions);
     addCommand(m_editMenu, "PasteItem", QStringLiteral("&Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V),
                &TOrderForm::PastePositions);
-    addCommand(m_editMenu, "SelectAllItem", QStringLiteral("&Выделить все"), QKeySequence(Qt::CTRL | Qt::Key_A), nullptr);
+    addCommand(m_editMenu, "SelectAllItem", QStringLiteral("&Выделить все"), QKeySequence(Qt::CTRL | Qt::Key_A),
+               nullptr);
     connect(findChild<QAction *>(QStringLiteral("SelectAllItem")), &QAction::triggered, m_ui->ListView,
             &QTableView::selectAll);
     addCommand(m_editMenu, "ClearItem", QStringLiteral("Очистить "), {}, &TOrderForm::DeleteAllPositions);
@@ -277,9 +265,9 @@ void TOrderForm::setupMenus()
     m_serviceMenu = new QMenu(QStringLiteral("Сервис"), this);
     m_serviceMenu->setObjectName(QStringLiteral("ServiceMenu"));
     QMenu *exportMenu = m_serviceMenu->addMenu(QStringLiteral("Экспорт в специальном формате"));
-    for (const auto &[name, text] : {std::pair{"TBMExportItem", "Формат \"ТБМ Навигатор\""},
-                                     std::pair{"VorneExportItem", "Формат \"ВорнеБела\""},
-                                     std::pair{"XMLExportItem", "Формат XML"}}) {
+    for (const auto &[name, text] :
+         {std::pair{"TBMExportItem", "Формат \"ТБМ Навигатор\""}, std::pair{"VorneExportItem", "Формат \"ВорнеБела\""},
+          std::pair{"XMLExportItem", "Формат XML"}}) {
         QAction *item = exportMenu->addAction(QString::fromUtf8(text));
         item->setObjectName(QLatin1String(name));
         item->setVisible(false);
@@ -350,10 +338,7 @@ void TOrderForm::activated()
     update();
 }
 
-void TOrderForm::startUp()
-{
-    PostMessage(Message::Properties);
-}
+void TOrderForm::startUp() { PostMessage(Message::Properties); }
 
 void TOrderForm::PostMessage(Message message)
 {
@@ -377,8 +362,7 @@ bool TOrderForm::LoadOrder(const QString &fileName)
     if (fileName.isEmpty())
         return false;
     bool converted = false;
-    const bool read = m_document->replaceContent(
-        [&](TzxfOrder &o) { return o.LoadFromFile(fileName, converted); });
+    const bool read = m_document->replaceContent([&](TzxfOrder &o) { return o.LoadFromFile(fileName, converted); });
     if (!read)
         return false; // shown by the read; the window stays a new order bound to no file
     m_fileName = fileName;
@@ -578,8 +562,8 @@ void TOrderForm::Recalculate()
     const RecalcOutcome outcome = RecalculatePositions(this, order());
     m_document->changePositions(outcome.changes, QStringLiteral("пересчет"));
     if (outcome.failedIndex >= 0)
-        ShowError(QStringLiteral("%1\r\n[Позиция: %2]")
-                      .arg(outcome.error, order().Positions(outcome.failedIndex)->PosNo));
+        ShowError(
+            QStringLiteral("%1\r\n[Позиция: %2]").arg(outcome.error, order().Positions(outcome.failedIndex)->PosNo));
     updateCommands();
 }
 
@@ -700,11 +684,20 @@ void TOrderForm::updateFrameActions(const FrameActions &actions)
 bool TOrderForm::performCommand(ChildCommand command)
 {
     switch (command) {
-    case ChildCommand::AddItem: NewPosition(); return true;
-    case ChildCommand::EditItem: EditPosition(); return true;
-    case ChildCommand::DeleteItem: DeletePosition(); return true;
-    case ChildCommand::Properties: ShowProperties(); return true;
-    default: return false; // printing comes with the report list
+    case ChildCommand::AddItem:
+        NewPosition();
+        return true;
+    case ChildCommand::EditItem:
+        EditPosition();
+        return true;
+    case ChildCommand::DeleteItem:
+        DeletePosition();
+        return true;
+    case ChildCommand::Properties:
+        ShowProperties();
+        return true;
+    default:
+        return false; // printing comes with the report list
     }
 }
 
@@ -764,7 +757,8 @@ bool TOrderForm::saveOwnFile()
 {
     const bool renumbered = m_lastOrderNo.compare(order().OrderNo, Qt::CaseInsensitive) != 0;
     QString target = m_fileName;
-    if (renumbered && AskConfirm(QStringLiteral("Изменился номер заказа. Переименовать файл согласно нового номера?"))) {
+    if (renumbered
+        && AskConfirm(QStringLiteral("Изменился номер заказа. Переименовать файл согласно нового номера?"))) {
         FileDialogRequest request;
         request.mode = FileDialogRequest::Mode::Save;
         request.objectName = QStringLiteral("SaveOrderDlg");
@@ -834,12 +828,14 @@ bool TOrderForm::closeQuestion()
     if (Saved())
         return true;
     switch (DialogMessageSink::askYesNoCancel(QStringLiteral("Сохранить заказ?"))) {
-    case DialogMessageSink::Answer::No: return true;
+    case DialogMessageSink::Answer::No:
+        return true;
     case DialogMessageSink::Answer::Yes:
         if (!m_mainForm)
             return !m_isNew && SaveOrder(QString()); // a new order needs the frame's save dialog
         return m_isNew ? m_mainForm->SaveAs(this) : m_mainForm->Save(this);
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -48,8 +48,7 @@ const QString OrderPositionsModel::DragMimeType = QStringLiteral("application/x-
 OrderPositionsModel::OrderPositionsModel(TzxfOrder &order, QObject *parent)
     : QAbstractTableModel(parent)
     , m_order(order)
-{
-}
+{}
 
 void OrderPositionsModel::setCurrencyName(const QString &name)
 {
@@ -59,15 +58,9 @@ void OrderPositionsModel::setCurrencyName(const QString &name)
     headerChanged();
 }
 
-int OrderPositionsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_order.Count();
-}
+int OrderPositionsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_order.Count(); }
 
-int OrderPositionsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
+int OrderPositionsModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QString OrderPositionsModel::money(const Money &amount) const
 {
@@ -88,7 +81,8 @@ QVariant OrderPositionsModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole)
         return {};
     switch (column) {
-    case PosNoColumn: return position.PosNo;
+    case PosNoColumn:
+        return position.PosNo;
     case WidthColumn:
     case HeightColumn: {
         std::int32_t width = 0;
@@ -96,11 +90,16 @@ QVariant OrderPositionsModel::data(const QModelIndex &index, int role) const
         position.GetSize(width, height);
         return QString::number(column == WidthColumn ? width : height);
     }
-    case CountColumn: return QString::number(position.Count);
-    case NameColumn: return position.Name;
-    case PriceColumn: return money(position.Cost);
-    case CostColumn: return money(position.UnitsCost());
-    default: return {};
+    case CountColumn:
+        return QString::number(position.Count);
+    case NameColumn:
+        return position.Name;
+    case PriceColumn:
+        return money(position.Cost);
+    case CostColumn:
+        return money(position.UnitsCost());
+    default:
+        return {};
     }
 }
 
@@ -113,8 +112,8 @@ QVariant OrderPositionsModel::headerData(int section, Qt::Orientation orientatio
                                                                : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    static const char *const titles[ColumnCount] = {"[..]", "Позиция", "Ширина", "Высота", "Кол-во", "Наименование",
-                                                    "Цена", "Стоимость"};
+    static const char *const titles[ColumnCount] = {"[..]",   "Позиция",      "Ширина", "Высота",
+                                                    "Кол-во", "Наименование", "Цена",   "Стоимость"};
     return QString::fromUtf8(titles[section]);
 }
 
@@ -139,10 +138,7 @@ bool OrderPositionsModel::setData(const QModelIndex &index, const QVariant &valu
     return true;
 }
 
-QStringList OrderPositionsModel::mimeTypes() const
-{
-    return {DragMimeType};
-}
+QStringList OrderPositionsModel::mimeTypes() const { return {DragMimeType}; }
 
 QMimeData *OrderPositionsModel::mimeData(const QModelIndexList &indexes) const
 {
@@ -173,10 +169,7 @@ bool OrderPositionsModel::dropMimeData(const QMimeData *data, Qt::DropAction, in
     return true;
 }
 
-Qt::DropActions OrderPositionsModel::supportedDropActions() const
-{
-    return Qt::CopyAction | Qt::MoveAction;
-}
+Qt::DropActions OrderPositionsModel::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }
 
 Qt::DropActions OrderPositionsModel::supportedDragActions() const
 {

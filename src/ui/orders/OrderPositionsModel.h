@@ -22,8 +22,17 @@ class OrderPositionsModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { CheckColumn, PosNoColumn, WidthColumn, HeightColumn, CountColumn, NameColumn, PriceColumn,
-                  CostColumn, ColumnCount };
+    enum Column {
+        CheckColumn,
+        PosNoColumn,
+        WidthColumn,
+        HeightColumn,
+        CountColumn,
+        NameColumn,
+        PriceColumn,
+        CostColumn,
+        ColumnCount
+    };
     // The MIME type of a row dragged within one list (the source list and row).
     static const QString DragMimeType;
 

@@ -32,8 +32,7 @@ struct RecalcWork
         , before(std::move(records))
         , context(context)
         , after(std::size_t(before.size()))
-    {
-    }
+    {}
 
     const OrderHeader header;
     const QList<QByteArray> before;

@@ -14,7 +14,7 @@ void addSashLines(const CatalogSnapshot &catalog, const TzxfFlugel &sash, int nu
         return;
     lines << QStringLiteral("Створка %1: %2").arg(number).arg(GetComplectName(catalog, set->Complect));
     const std::pair<const char *, const QString *> parts[] = {
-        {"Петли", &set->Hinges},  {"Ручка", &set->Handle},     {"Замок", &set->Lock},
+        {"Петли", &set->Hinges},     {"Ручка", &set->Handle},    {"Замок", &set->Lock},
         {"Цилиндр", &set->Cylinder}, {"Доводчик", &set->Closer}, {"Шпингалеты", &set->Latches}};
     for (const auto &[title, complect] : parts)
         if (!complect->isEmpty())

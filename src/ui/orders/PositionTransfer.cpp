@@ -62,10 +62,7 @@ QList<QByteArray> Decode(const QByteArray &data)
     return records;
 }
 
-bool HasPositions(const QMimeData *data)
-{
-    return data && data->hasFormat(MimeType);
-}
+bool HasPositions(const QMimeData *data) { return data && data->hasFormat(MimeType); }
 
 QList<QByteArray> Records(const TzxfOrder &order)
 {
