@@ -152,6 +152,7 @@ void TzxfSetup::readMoneyAndTax(const IniFile &ini)
 {
     CurCurrency = ini.ReadInteger(kMoney, QStringLiteral("CurCurrency"), 0);
     NDSTax = parseTax(ini.ReadString(kTax, QStringLiteral("NDSTax"), QStringLiteral("18")), ini.fileName());
+    ActiveNDSTax = NDSTax;
     TotalNDS = ini.ReadBool(kTax, QStringLiteral("TotalNDS"), true);
     ShowIncludingNDS = ini.ReadBool(kTax, QStringLiteral("ShowIncludingNDS"), true);
     PriceGrpNo = ini.ReadInteger(kTax, QStringLiteral("PriceGrpNo"), 0);

@@ -109,6 +109,9 @@ public:
     // Run time only: the "Режим отладки" switch of the main window, which lets the fitting
     // engine attach its notes to the computed articles.
     bool DebugMode = false;
+    // Run time only: the VAT rate of the active order or selection window. It is kept apart
+    // from NDSTax, the firm's default that is written back to the ini file.
+    float ActiveNDSTax = 18;
 
 private:
     void readFirm(const IniFile &ini);

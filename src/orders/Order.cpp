@@ -63,6 +63,31 @@ TzxfConstruction *TzxfOrder::AddPosition()
     return m_positions.back().get();
 }
 
+TzxfConstruction *TzxfOrder::InsertPosition(int index)
+{
+    if (index < 0 || std::size_t(index) > m_positions.size())
+        throw Error(QStringLiteral("Неверный номер позиции %1").arg(index));
+    const auto inserted = m_positions.insert(m_positions.begin() + index, std::make_unique<TzxfConstruction>(this));
+    return inserted->get();
+}
+
+void TzxfOrder::PermutePositions(const std::vector<int> &from)
+{
+    std::vector<bool> taken(m_positions.size(), false);
+    if (from.size() != m_positions.size())
+        throw Error(QStringLiteral("Неверный порядок позиций"));
+    for (int index : from) {
+        if (index < 0 || std::size_t(index) >= taken.size() || taken[std::size_t(index)])
+            throw Error(QStringLiteral("Неверный порядок позиций"));
+        taken[std::size_t(index)] = true;
+    }
+    std::vector<std::unique_ptr<TzxfConstruction>> reordered;
+    reordered.reserve(m_positions.size());
+    for (int index : from)
+        reordered.push_back(std::move(m_positions[std::size_t(index)]));
+    m_positions = std::move(reordered);
+}
+
 void TzxfOrder::Clear()
 {
     m_positions.clear();

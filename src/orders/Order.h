@@ -54,6 +54,11 @@ public:
     TzxfConstruction *Positions(int index) const;
     // Appends a new position owned by this order.
     TzxfConstruction *AddPosition();
+    // A new position owned by this order at index (0..Count()).
+    TzxfConstruction *InsertPosition(int index);
+    // Reorders the positions: the position at from[i] goes to index i. from must name every
+    // index exactly once.
+    void PermutePositions(const std::vector<int> &from);
     void Clear();
     void DeletePosition(int index);
 

@@ -33,10 +33,12 @@ int columnSize(const char *column)
 }
 
 // Text longer than its column is cut to the column's size, as the table always did.
+// Never a null string: the database would take it for NULL, which the text columns refuse.
 QString fit(const QString &text, const char *column)
 {
     const int size = columnSize(column);
-    return size < 0 ? text : text.left(size);
+    const QString fitted = size < 0 ? text : text.left(size);
+    return fitted.isNull() ? QStringLiteral("") : fitted;
 }
 
 // The number and the file name identify a row: cut, two numbers would become one and a file

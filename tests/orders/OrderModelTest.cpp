@@ -139,6 +139,27 @@ TEST(OrderModel, SortsCompareBytesAndFindIgnoresCase)
     EXPECT_THROW(order.DeletePosition(5), Error);
 }
 
+TEST(OrderModel, InsertAndPermuteKeepTheOwnedPositionsAndRefuseBadIndexes)
+{
+    TzxfOrder order;
+    for (const char *no : {"1", "2", "3"})
+        addPosition(order, QString::fromLatin1(no), 0, 1);
+    TzxfConstruction *inserted = order.InsertPosition(1);
+    inserted->PosNo = QStringLiteral("new");
+    EXPECT_EQ(inserted->Order, &order);
+    EXPECT_EQ(posNos(order), (QStringList{"1", "new", "2", "3"}));
+    order.InsertPosition(4)->PosNo = QStringLiteral("end");
+    EXPECT_THROW(order.InsertPosition(6), Error);
+    EXPECT_THROW(order.InsertPosition(-1), Error);
+
+    order.PermutePositions({4, 0, 3, 1, 2});
+    EXPECT_EQ(posNos(order), (QStringList{"end", "1", "3", "new", "2"}));
+    for (const std::vector<int> &bad : {std::vector<int>{0, 1, 2, 3}, {0, 0, 1, 2, 3}, {0, 1, 2, 3, 5}}) {
+        EXPECT_THROW(order.PermutePositions(bad), Error);
+        EXPECT_EQ(posNos(order), (QStringList{"end", "1", "3", "new", "2"})) << "a refused order changes nothing";
+    }
+}
+
 TEST(MaterialLists, MergeBothSashesTimesTheCountInFirstSeenOrder)
 {
     TzxfOrder order;

@@ -151,6 +151,18 @@ TEST_P(RegistryTest, ARenumberedOrderEditsItsOwnRow)
     EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Заказ не имеет номера!\r\nДля учета заказа необходимо наличие номера.")});
 }
 
+TEST_P(RegistryTest, AnOrderWithNothingButItsNumberRegistersWithEmptyTexts)
+{
+    TzxfOrder order;
+    order.OrderNo = QStringLiteral("N-1");
+    const QString file = QDir(folder(QStringLiteral("Orders"))).filePath(QStringLiteral("n.zfo370"));
+    ASSERT_TRUE(registry().RegisterOrder(order, file, QString(), true)) << sink.texts().join(QLatin1Char('|')).toStdString();
+    const OrderRegistryRow row = registry().Rows().value(0);
+    EXPECT_EQ(row.No, QStringLiteral("N-1"));
+    for (const QString *text : {&row.Customer, &row.Phone, &row.Object, &row.Address})
+        EXPECT_TRUE(text->isEmpty());
+}
+
 TEST_P(RegistryTest, RefreshTakesTheFileDataUnlessItsNumberChanged)
 {
     const QString file = writeOrder(QStringLiteral("r.zfo370"), QStringLiteral("R1"), QStringLiteral("old"));

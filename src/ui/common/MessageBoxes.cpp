@@ -142,6 +142,29 @@ int DialogMessageSink::askTwoButtons(const QString &text, const QString &caption
     return dialog.Execute();
 }
 
+DialogMessageSink::Answer DialogMessageSink::askYesNoCancel(const QString &text)
+{
+    if (g_testing) {
+        record(Kind::Plain, text);
+        switch (takeAnswer(Answer::Yes)) {
+        case Answer::Yes:
+        case Answer::Ok: return Answer::Yes;
+        case Answer::No: return Answer::No;
+        default: return Answer::Cancel;
+        }
+    }
+    ArrowWhileShown arrow;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"), displayText(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, boxParent());
+    box.setObjectName(QStringLiteral("ConfirmBox"));
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
 void DialogMessageSink::setTesting(bool on)
 {
     g_testing = on;

@@ -16,7 +16,7 @@ namespace zxf {
 class DialogMessageSink final : public MessageSink
 {
 public:
-    enum class Answer { Ok, Cancel, Abort, Button1, Button2, Closed };
+    enum class Answer { Ok, Cancel, Abort, Button1, Button2, Closed, Yes, No };
     struct Box
     {
         Kind kind;
@@ -27,6 +27,10 @@ public:
     bool confirm(const QString &text, bool abortButton) override;
     int askTwoButtons(const QString &text, const QString &caption1, const QString &caption2,
                       const QString &title) override;
+
+    // A question with the buttons Yes, No and Cancel (a document's "save before closing?"):
+    // Yes, No or Cancel. Tests take the next answer, Yes when none is queued.
+    static Answer askYesNoCancel(const QString &text);
 
     static void setTesting(bool on);
     static bool testing();

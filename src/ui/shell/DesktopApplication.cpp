@@ -7,6 +7,7 @@
 #include "ui/common/Icons.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/ProductArt.h"
+#include "ui/orders/OrderForm.h"
 
 namespace zxf {
 
@@ -35,6 +36,7 @@ void InitDesktopEnvironment()
     QLocale::setDefault(ProgramLocale());
     InstallIconTheme();
     QApplication::setWindowIcon(QIcon(ProductPicture(64)));
+    RegisterOrderWindow();
 }
 
 } // namespace zxf

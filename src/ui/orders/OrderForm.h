@@ -1,0 +1,133 @@
+#pragma once
+
+#include "ui/common/ChildWindow.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace Ui {
+class TOrderForm;
+}
+
+namespace zxf {
+
+class OrderEditDocument;
+class TMainForm;
+class TzxfConstruction;
+class TzxfOrder;
+
+// The order window: one order's positions in a list with check boxes, the sketch and the
+// description of the selected position, the commands to add, edit, delete, reorder,
+// recalculate, copy and paste positions, with undo and redo; the save flow with the number
+// checks, renumbering and registration; the save question on closing.
+//
+// A file whose read failed or was stopped by the version check is not opened: LoadOrder then
+// returns false, the window stays bound to no file (a new order) and the main window drops it,
+// so nothing can later save the order it holds over that file.
+class TOrderForm : public QWidget, public ChildWindow
+{
+    Q_OBJECT
+public:
+    // The actions the window posts to itself.
+    enum class Message { Properties = 1424, Recalculate = 1429 };
+
+    explicit TOrderForm(TMainForm *mainForm = nullptr, QWidget *parent = nullptr);
+    ~TOrderForm() override;
+
+    TzxfOrder &order() const;
+    OrderEditDocument &document() const { return *m_document; }
+
+    bool LoadOrder(const QString &fileName);
+    // An empty name saves the order's own file (with the renumbering questions).
+    bool SaveOrder(const QString &fileName);
+    bool IsNew() const { return m_isNew; }
+    bool Saved() const;
+    QString FileName() const { return m_fileName; }
+    QString DefaultFileName() const;
+    int SelIndex() const { return m_selIndex; }
+
+    void NewPosition();
+    void EditPosition();
+    void DeletePosition();
+    void DeleteAllPositions();
+    void ShowProperties();
+    void Recalculate();
+    void RegisterOrder();
+    void AddFromFile();
+    void CopyPositions();
+    void PastePositions();
+    void PostMessage(Message message);
+
+    // ChildWindow
+    QWidget *widget() override { return this; }
+    Kind childKind() const override { return Kind::Order; }
+    void updateFrameActions(const FrameActions &actions) override;
+    bool performCommand(ChildCommand command) override;
+    QList<QMenu *> childMenus() const override;
+    void startUp() override;
+    bool isDocument() const override { return true; }
+    bool hasFile() const override { return !m_isNew; }
+    QString fileName() const override { return m_fileName; }
+    QString suggestedFileName() const override { return DefaultFileName(); }
+    bool saveToFile(const QString &name) override;
+    bool loadFromFile(const QString &name) override { return LoadOrder(name); }
+
+    // The window became the active one: caption, the currency context, the commands.
+    void activated();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setupList();
+    void setupPanel();
+    void setupMenus();
+    QAction *addCommand(QMenu *menu, const char *name, const QString &text, const QKeySequence &shortcut,
+                        void (TOrderForm::*handler)());
+    void applyFirmDefaults();
+    void publishCurrencyContext();
+    void selectRow(int row);
+    void selectionChanged();
+    void toggleCurrentCheck();
+    void toggleAllChecks();
+    void showSelectedPosition();
+    void updateStatusBar();
+    void updateCommands();
+    void afterChange();
+    bool closeQuestion();
+    bool checkNumber();
+    bool writeOrder(const QString &fileName);
+    bool saveOwnFile();
+    void writeLastNumber();
+    TzxfConstruction *selectedPosition() const;
+
+    std::unique_ptr<Ui::TOrderForm> m_ui;
+    OrderEditDocument *m_document;
+    QPointer<TMainForm> m_mainForm;
+    QList<QLabel *> m_statusPanels;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_orderMenu = nullptr;
+    QMenu *m_serviceMenu = nullptr;
+    QList<QAction *> m_exportItems;
+    QString m_fileName;
+    bool m_isNew = true;
+    QString m_lastOrderNo;
+    QString m_lastCustomer;
+    QString m_lastObject;
+    int m_selIndex = 0;
+    bool m_busy = false;
+    bool m_placed = false;
+};
+
+// Registers the order window in the main window's child window factory.
+void RegisterOrderWindow();
+
+} // namespace zxf
