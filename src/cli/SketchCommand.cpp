@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "core/RegularSaveFile.h"
 #include <QSvgGenerator>
 
 namespace zxf::cli {
@@ -164,7 +164,7 @@ void writePdf(QSaveFile &file, const TzxfConstruction &position, QSize size)
 // Written whole or not at all: an existing file is replaced only once the new one is complete.
 void writeSketch(const SketchRequest &request, const TzxfConstruction &position)
 {
-    QSaveFile file(request.output);
+    RegularSaveFile file(request.output);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("%1: %2").arg(request.output, file.errorString()));
     switch (request.format) {

@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
+#include "core/RegularSaveFile.h"
 #include <QtEndian>
 
 #include <cmath>
@@ -47,7 +47,7 @@ bool WriteCurrencyRateDate(double day)
     std::memcpy(&bits, &day, sizeof bits);
     char bytes[8];
     qToLittleEndian(bits, bytes);
-    QSaveFile file(CurrencyRateDateFilePath());
+    RegularSaveFile file(CurrencyRateDateFilePath());
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(bytes, 8) != 8) {

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "core/RegularSaveFile.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -80,7 +80,7 @@ void HideFolder(const QString &folder)
     if (!list.isEmpty() && !list.endsWith('\n'))
         list += '\n';
     list += name.toUtf8() + '\n';
-    QSaveFile file(listPath);
+    RegularSaveFile file(listPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(list) != list.size() || !file.commit())
         throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(listPath, file.errorString()));
 }

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
+#include "core/RegularSaveFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -287,7 +287,7 @@ void IniFile::save()
         text += line.text + QLatin1String("\r\n");
     const QByteArray bytes = ToCp1251(text);
 
-    QSaveFile file(m_fileName);
+    RegularSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Error(QStringLiteral("Не удалось записать файл настроек %1: %2")
                         .arg(nativePath(m_fileName), file.errorString()));

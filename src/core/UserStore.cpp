@@ -9,7 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
+#include "core/RegularSaveFile.h"
 #include <QStandardPaths>
 
 #include <functional>
@@ -222,7 +222,7 @@ Key readTree(const QString &filePath)
 
 void writeTree(const QString &filePath, const Key &root)
 {
-    QSaveFile file(filePath);
+    RegularSaveFile file(filePath);
     const QByteArray bytes = serialize(root);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Error(QStringLiteral("Не удалось записать файл пользовательских настроек %1: %2")

@@ -6,7 +6,7 @@
 #include "core/SpecStream.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include "core/RegularSaveFile.h"
 
 namespace zxf {
 
@@ -71,7 +71,7 @@ void AtomicFile::write(const QString &fileName, const QByteArray &data)
 
 void AtomicFile::write(const QString &fileName, const ContentWriter &writeContent)
 {
-    QSaveFile file(fileName);
+    RegularSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(describe(fileName, file.errorString()));
     try {

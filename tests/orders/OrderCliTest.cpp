@@ -13,10 +13,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace zxf;
 using namespace zxf::test;
@@ -86,6 +89,19 @@ TEST_F(OrderCliTest, DumpPrintsTheFileInFileOrderAndBuildWritesItBack)
         ASSERT_EQ(convert.exitCode, 0) << convert.err.toStdString();
         EXPECT_EQ(readFile(temp(QStringLiteral("converted"))), readFile(fixture(QString::fromLatin1(c.file))));
     }
+}
+
+// Writing an order over a pipe (or a device such as /dev/null) is refused: the atomic save's
+// rename would otherwise replace it with a regular file.
+TEST_F(OrderCliTest, OutputThatIsNoRegularFileIsRefusedAndLeftAlone)
+{
+    const QString pipe = temp(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const CliRun convert = cli({QStringLiteral("order"), QStringLiteral("convert"), fixture(QStringLiteral("current.zfo370")), pipe});
+    EXPECT_EQ(convert.exitCode, 1);
+    EXPECT_TRUE(convert.err.contains(QStringLiteral("это не обычный файл"))) << convert.err.toStdString();
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
+    EXPECT_TRUE(QFileInfo(pipe).exists());
 }
 
 TEST_F(OrderCliTest, OlderFilesConvertUnlessToldNo)
