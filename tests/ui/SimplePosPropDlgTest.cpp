@@ -89,7 +89,10 @@ protected:
     // Runs the dialog on the order's position; `steps` drive it and close it.
     bool run(const std::function<void(QDialog *)> &steps)
     {
-        WhenModalOpens(steps);
+        WhenModalOpens([&steps](QDialog *dialog) {
+            EXPECT_TRUE(WaitFor([dialog] { return dialog->isActiveWindow(); })); // keys go to the focus
+            steps(dialog);
+        });
         return TSimplePosPropDlg().Execute(order, position);
     }
 };
