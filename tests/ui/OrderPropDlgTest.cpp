@@ -26,21 +26,6 @@ namespace zxf::test {
 
 namespace {
 
-void Press(Qt::Key key)
-{
-    QTest::keyClick(QApplication::focusWidget(), key);
-}
-
-void Type(const QString &keys)
-{
-    QTest::keyClicks(QApplication::focusWidget(), keys);
-}
-
-QString Focused()
-{
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-}
-
 // An order as the order window holds it after a first save.
 void Fill(TzxfOrder &order)
 {
@@ -83,17 +68,10 @@ protected:
         TakeBoxTexts();
     }
 
-    template <typename T>
-    static T *child(QDialog *dialog, const char *name)
-    {
-        T *found = dialog->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static void click(QDialog *dialog, const char *button) { QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton); }
+    static void click(QDialog *dialog, const char *button) { QTest::mouseClick(Child<QPushButton>(dialog, button), Qt::LeftButton); }
     static void focusPage(QDialog *dialog, const char *page, QWidget *field)
     {
-        child<QTabWidget>(dialog, "PC")->setCurrentWidget(child<QWidget>(dialog, page));
+        Child<QTabWidget>(dialog, "PC")->setCurrentWidget(Child<QWidget>(dialog, page));
         field->setFocus();
     }
     static void retype(QDialog *dialog, const char *page, QWidget *field, const QString &text)
@@ -104,16 +82,13 @@ protected:
         else if (auto *edit = qobject_cast<QLineEdit *>(field))
             edit->selectAll();
         if (text.isEmpty())
-            Press(Qt::Key_Delete);
-        Type(text);
+            PressKey(Qt::Key_Delete);
+        TypeKeys(text);
     }
 
     bool run(const std::function<void(QDialog *)> &steps)
     {
-        WhenModalOpens([&steps](QDialog *dialog) {
-            EXPECT_TRUE(WaitFor([dialog] { return dialog->isActiveWindow(); })); // keys go to the focus
-            steps(dialog);
-        });
+        WhenModalIsActive(steps);
         return TOrderPropDlg().Execute(order, priceChanged);
     }
     void expectOrderUnchanged() const
@@ -133,12 +108,12 @@ TEST_F(OrderPropDlgTest, OkWithoutChangesKeepsTheOrderButTrimsAndSetsTheFirmDefa
     setup.CurCurrency = 3;
 
     ASSERT_TRUE(run([&](QDialog *dialog) {
-        EXPECT_EQ(Focused(), QStringLiteral("OrderNoEdit"));
-        EXPECT_EQ(child<QLineEdit>(dialog, "NDSTaxEdit")->text(), QStringLiteral("18,00"));
-        EXPECT_EQ(child<QComboBox>(dialog, "CurrencyCombo")->currentText(), QStringLiteral("руб."));
-        EXPECT_EQ(child<LookupField>(dialog, "FalzCombo")->key(), QStringLiteral("101"));
-        EXPECT_EQ(child<QLabel>(dialog, "HandleName")->text(), QStringLiteral("Ручка оконная Velmoro"));
-        Press(Qt::Key_Return);
+        EXPECT_EQ(FocusedName(), QStringLiteral("OrderNoEdit"));
+        EXPECT_EQ(Child<QLineEdit>(dialog, "NDSTaxEdit")->text(), QStringLiteral("18,00"));
+        EXPECT_EQ(Child<QComboBox>(dialog, "CurrencyCombo")->currentText(), QStringLiteral("руб."));
+        EXPECT_EQ(Child<LookupField>(dialog, "FalzCombo")->key(), QStringLiteral("101"));
+        EXPECT_EQ(Child<QLabel>(dialog, "HandleName")->text(), QStringLiteral("Ручка оконная Velmoro"));
+        PressKey(Qt::Key_Return);
     }));
     EXPECT_FALSE(priceChanged);
     expectOrderUnchanged();
@@ -170,22 +145,22 @@ TEST_F(OrderPropDlgTest, PriceChangesWithTheVatRateOrTheCurrencyOnly)
     };
     const Case cases[] = {
         {"VAT 18 to 20",
-         [](QDialog *d) { retype(d, "TS_5", child<QWidget>(d, "NDSTaxEdit"), QStringLiteral("20")); }, true, 20, 1},
+         [](QDialog *d) { retype(d, "TS_5", Child<QWidget>(d, "NDSTaxEdit"), QStringLiteral("20")); }, true, 20, 1},
         {"VAT typed again",
-         [](QDialog *d) { retype(d, "TS_5", child<QWidget>(d, "NDSTaxEdit"), QStringLiteral("18")); }, false, 18, 1},
+         [](QDialog *d) { retype(d, "TS_5", Child<QWidget>(d, "NDSTaxEdit"), QStringLiteral("18")); }, false, 18, 1},
         {"currency",
          [](QDialog *d) {
-             focusPage(d, "TS_5", child<QWidget>(d, "CurrencyCombo"));
-             Press(Qt::Key_Down);
+             focusPage(d, "TS_5", Child<QWidget>(d, "CurrencyCombo"));
+             PressKey(Qt::Key_Down);
          },
          true, 18, 2},
         {"a rate and the customer",
          [](QDialog *d) {
-             retype(d, "TS_1", child<QWidget>(d, "CustomerEdit"), QStringLiteral("Petrov"));
-             focusPage(d, "TS_5", child<QWidget>(d, "ListView"));
-             Press(Qt::Key_Return);
-             Type(QStringLiteral("2"));
-             Press(Qt::Key_Return);
+             retype(d, "TS_1", Child<QWidget>(d, "CustomerEdit"), QStringLiteral("Petrov"));
+             focusPage(d, "TS_5", Child<QWidget>(d, "ListView"));
+             PressKey(Qt::Key_Return);
+             TypeKeys(QStringLiteral("2"));
+             PressKey(Qt::Key_Return);
          },
          false, 18, 1},
     };
@@ -206,13 +181,13 @@ TEST_F(OrderPropDlgTest, CancelChangesNeitherTheOrderNorTheFirmDefaults)
 {
     const QString firmSystem = zxf::Setup().DefFurnSys = QStringLiteral("1201");
     EXPECT_FALSE(run([&](QDialog *dialog) {
-        retype(dialog, "TS_1", child<QWidget>(dialog, "CustomerEdit"), QStringLiteral("Petrov"));
-        retype(dialog, "TS_2", child<LookupField>(dialog, "FurnSysEdit"), QStringLiteral("1201"));
-        retype(dialog, "TS_5", child<QWidget>(dialog, "NDSTaxEdit"), QStringLiteral("20"));
-        focusPage(dialog, "TS_5", child<QWidget>(dialog, "ListView"));
-        Press(Qt::Key_Return);
-        Type(QStringLiteral("5"));
-        Press(Qt::Key_Return);
+        retype(dialog, "TS_1", Child<QWidget>(dialog, "CustomerEdit"), QStringLiteral("Petrov"));
+        retype(dialog, "TS_2", Child<LookupField>(dialog, "FurnSysEdit"), QStringLiteral("1201"));
+        retype(dialog, "TS_5", Child<QWidget>(dialog, "NDSTaxEdit"), QStringLiteral("20"));
+        focusPage(dialog, "TS_5", Child<QWidget>(dialog, "ListView"));
+        PressKey(Qt::Key_Return);
+        TypeKeys(QStringLiteral("5"));
+        PressKey(Qt::Key_Return);
         click(dialog, "ClearBut");
         click(dialog, "CancelBut");
     }));
@@ -224,7 +199,7 @@ TEST_F(OrderPropDlgTest, RatesAreEditedInPlaceEscapeKeepsARateAndTheCurrentRates
 {
     auto rateTexts = [](QDialog *dialog) {
         QStringList texts;
-        auto *list = child<QTreeWidget>(dialog, "ListView");
+        auto *list = Child<QTreeWidget>(dialog, "ListView");
         for (int row = 0; row < list->topLevelItemCount(); ++row)
             texts << list->topLevelItem(row)->text(0) + QLatin1Char(' ') + list->topLevelItem(row)->text(1);
         return texts;
@@ -232,43 +207,43 @@ TEST_F(OrderPropDlgTest, RatesAreEditedInPlaceEscapeKeepsARateAndTheCurrentRates
     ASSERT_TRUE(run([&](QDialog *dialog) {
         EXPECT_EQ(rateTexts(dialog),
                   (QStringList{QStringLiteral("руб. 1,0000"), QStringLiteral("EUR 98,2500"), QStringLiteral("USD 90,0000")}));
-        auto *list = child<QTreeWidget>(dialog, "ListView");
+        auto *list = Child<QTreeWidget>(dialog, "ListView");
         focusPage(dialog, "TS_5", list);
-        Press(Qt::Key_Down);
-        Press(Qt::Key_Return);
-        auto *editor = child<TNumEdit>(dialog, "RateEdit");
+        PressKey(Qt::Key_Down);
+        PressKey(Qt::Key_Return);
+        auto *editor = Child<TNumEdit>(dialog, "RateEdit");
         EXPECT_TRUE(editor->isVisible());
-        EXPECT_EQ(Focused(), QStringLiteral("RateEdit"));
+        EXPECT_EQ(FocusedName(), QStringLiteral("RateEdit"));
         EXPECT_EQ(editor->text(), QStringLiteral("98,2500"));
-        Type(QStringLiteral("105,5"));
-        Press(Qt::Key_Return);
-        EXPECT_EQ(Focused(), QStringLiteral("ListView"));
+        TypeKeys(QStringLiteral("105,5"));
+        PressKey(Qt::Key_Return);
+        EXPECT_EQ(FocusedName(), QStringLiteral("ListView"));
         EXPECT_FALSE(editor->isVisible());
         EXPECT_TRUE(dialog->isVisible()) << "Enter in the editor does not close the dialog";
 
-        Press(Qt::Key_Return);
-        Type(QStringLiteral("7"));
-        Press(Qt::Key_Escape);
+        PressKey(Qt::Key_Return);
+        TypeKeys(QStringLiteral("7"));
+        PressKey(Qt::Key_Escape);
         EXPECT_TRUE(dialog->isVisible()) << "Escape in the editor does not close the dialog";
         EXPECT_EQ(rateTexts(dialog)[1], QStringLiteral("EUR 105,5000"));
 
-        Press(Qt::Key_Down);
+        PressKey(Qt::Key_Down);
         const QPoint third = list->visualItemRect(list->currentItem()).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, third);
-        EXPECT_EQ(Focused(), QStringLiteral("RateEdit"));
-        Type(QStringLiteral("0"));
+        EXPECT_EQ(FocusedName(), QStringLiteral("RateEdit"));
+        TypeKeys(QStringLiteral("0"));
         click(dialog, "OKBut"); // leaving the editor for the button keeps the rate
     }));
     EXPECT_EQ(order.Currencies, (std::vector<TzxfCurrencyItem>{{1, 1.0f}, {2, 105.5f}, {3, 0.0f}}));
 
     order.CurrencyID = 2;
     ASSERT_TRUE(run([&](QDialog *dialog) {
-        focusPage(dialog, "TS_5", child<QWidget>(dialog, "ListView"));
-        Press(Qt::Key_Return);
-        Type(QStringLiteral("1"));
-        Press(Qt::Key_Return);
-        auto *currency = child<QComboBox>(dialog, "CurrencyCombo");
+        focusPage(dialog, "TS_5", Child<QWidget>(dialog, "ListView"));
+        PressKey(Qt::Key_Return);
+        TypeKeys(QStringLiteral("1"));
+        PressKey(Qt::Key_Return);
+        auto *currency = Child<QComboBox>(dialog, "CurrencyCombo");
         currency->setCurrentIndex(0);
         click(dialog, "CurrencyBut");
         EXPECT_EQ(rateTexts(dialog), (QStringList{QStringLiteral("руб. 1,0000"), QStringLiteral("EUR 100,0000"),
@@ -301,16 +276,16 @@ TEST_F(OrderPropDlgTest, OkIsRefusedForAMissingOrOtherRegisteredNumberOrACodeTha
     };
     const Case cases[] = {
         {"blank number",
-         [](QDialog *d) { retype(d, "TS_1", child<QWidget>(d, "OrderNoEdit"), QStringLiteral("  ")); },
+         [](QDialog *d) { retype(d, "TS_1", Child<QWidget>(d, "OrderNoEdit"), QStringLiteral("  ")); },
          QStringLiteral("Не указан номер заказа!"), QStringLiteral("OrderNoEdit")},
         {"registered number",
-         [](QDialog *d) { retype(d, "TS_1", child<QWidget>(d, "OrderNoEdit"), QStringLiteral("0042 ")); },
+         [](QDialog *d) { retype(d, "TS_1", Child<QWidget>(d, "OrderNoEdit"), QStringLiteral("0042 ")); },
          QStringLiteral("Заказ с номером 0042 был зарегистрирован 05.03.2024!\r\nУкажите другой номер заказа."),
          QStringLiteral("OrderNoEdit")},
         {"rebate code",
          [](QDialog *d) {
-             retype(d, "TS_2", child<LookupField>(d, "FalzCombo"), QStringLiteral("1x"));
-             child<QTabWidget>(d, "PC")->setCurrentIndex(0);
+             retype(d, "TS_2", Child<LookupField>(d, "FalzCombo"), QStringLiteral("1x"));
+             Child<QTabWidget>(d, "PC")->setCurrentIndex(0);
          },
          QStringLiteral("'1x' не является целым числом"), QStringLiteral("FalzCombo")},
     };
@@ -319,8 +294,8 @@ TEST_F(OrderPropDlgTest, OkIsRefusedForAMissingOrOtherRegisteredNumberOrACodeTha
             c.change(dialog);
             click(dialog, "OKBut");
             EXPECT_TRUE(dialog->isVisible()) << c.name;
-            EXPECT_TRUE(Focused() == c.focused || QApplication::focusWidget()->parent()->objectName() == c.focused)
-                << c.name << " " << Focused().toStdString();
+            EXPECT_TRUE(FocusedName() == c.focused || QApplication::focusWidget()->parent()->objectName() == c.focused)
+                << c.name << " " << FocusedName().toStdString();
             click(dialog, "CancelBut");
         })) << c.name;
         EXPECT_EQ(TakeBoxTexts(), QStringList{c.box}) << c.name;
@@ -337,7 +312,7 @@ TEST_F(OrderPropDlgTest, TheNumberFieldsKeyShowsTheLastSavedNumber)
 {
     auto shownFor = [&] {
         run([&](QDialog *dialog) {
-            Press(Qt::Key_F4);
+            PressKey(Qt::Key_F4);
             click(dialog, "CancelBut");
         });
         return TakeBoxTexts();
@@ -366,10 +341,10 @@ TEST_F(OrderPropDlgTest, ListsAreNarrowedByTheChosenSystemAndTheSharedTableStays
     const int complects = DM()->T_FrnComp->rowCount();
     for (const Case &c : cases) {
         run([&](QDialog *dialog) {
-            retype(dialog, "TS_2", child<LookupField>(dialog, "FurnSysEdit"), c.system);
-            auto *field = child<LookupField>(dialog, c.field);
+            retype(dialog, "TS_2", Child<LookupField>(dialog, "FurnSysEdit"), c.system);
+            auto *field = Child<LookupField>(dialog, c.field);
             field->setFocus();
-            Press(Qt::Key_F4);
+            PressKey(Qt::Key_F4);
             EXPECT_TRUE(field->view()->isVisible()) << c.field;
             QStringList keys;
             for (int row = 0; row < field->model()->rowCount(); ++row)
@@ -385,13 +360,13 @@ TEST_F(OrderPropDlgTest, ListsAreNarrowedByTheChosenSystemAndTheSharedTableStays
 
     // A choice from the list writes its key, and the name beside the field follows.
     ASSERT_TRUE(run([&](QDialog *dialog) {
-        auto *field = child<LookupField>(dialog, "FurnSysEdit");
+        auto *field = Child<LookupField>(dialog, "FurnSysEdit");
         focusPage(dialog, "TS_2", field);
-        Press(Qt::Key_F4);
+        PressKey(Qt::Key_F4);
         QTest::keyClick(field->view(), Qt::Key_Down);
         QTest::keyClick(field->view(), Qt::Key_Return);
         EXPECT_EQ(field->key(), QStringLiteral("1201"));
-        EXPECT_EQ(child<QLabel>(dialog, "FurnSysName")->text(),
+        EXPECT_EQ(Child<QLabel>(dialog, "FurnSysName")->text(),
                   QStringLiteral("Velmoro Porta — фурнитура для дверей ПВХ"));
         click(dialog, "OKBut");
     }));
@@ -399,10 +374,10 @@ TEST_F(OrderPropDlgTest, ListsAreNarrowedByTheChosenSystemAndTheSharedTableStays
 
     // A system the catalog lacks cannot narrow the handles: the list stays closed.
     run([&](QDialog *dialog) {
-        retype(dialog, "TS_2", child<LookupField>(dialog, "FurnSysEdit"), QStringLiteral("9999"));
-        auto *handle = child<LookupField>(dialog, "HandleEdit");
+        retype(dialog, "TS_2", Child<LookupField>(dialog, "FurnSysEdit"), QStringLiteral("9999"));
+        auto *handle = Child<LookupField>(dialog, "HandleEdit");
         handle->setFocus();
-        Press(Qt::Key_F4);
+        PressKey(Qt::Key_F4);
         EXPECT_FALSE(handle->view()->isVisible());
         click(dialog, "CancelBut");
     });

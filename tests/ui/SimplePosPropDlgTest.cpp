@@ -18,22 +18,6 @@ namespace zxf::test {
 
 namespace {
 
-// Keys go where a clerk's keystrokes go: to the widget that has the focus.
-void Type(const QString &keys)
-{
-    QTest::keyClicks(QApplication::focusWidget(), keys);
-}
-
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
-QString Focused()
-{
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-}
-
 struct Point
 {
     int x;
@@ -76,23 +60,13 @@ protected:
         TakeBoxTexts();
     }
 
-    template <typename T>
-    static T *child(QDialog *dialog, const char *name)
-    {
-        T *found = dialog->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static QString text(QDialog *dialog, const char *name) { return child<QLineEdit>(dialog, name)->text(); }
-    static bool enabled(QDialog *dialog, const char *name) { return child<QWidget>(dialog, name)->isEnabled(); }
+    static QString text(QDialog *dialog, const char *name) { return Child<QLineEdit>(dialog, name)->text(); }
+    static bool enabled(QDialog *dialog, const char *name) { return Child<QWidget>(dialog, name)->isEnabled(); }
 
     // Runs the dialog on the order's position; `steps` drive it and close it.
     bool run(const std::function<void(QDialog *)> &steps)
     {
-        WhenModalOpens([&steps](QDialog *dialog) {
-            EXPECT_TRUE(WaitFor([dialog] { return dialog->isActiveWindow(); })); // keys go to the focus
-            steps(dialog);
-        });
+        WhenModalIsActive(steps);
         return TSimplePosPropDlg().Execute(order, position);
     }
 };
@@ -123,7 +97,7 @@ TEST_F(SimplePosPropDlgTest, TheFirmsKindChoosesTheDefaultSizesOnceAndAFigureCha
 {
     zxf::Setup().DefFurnSysGroup = 1;
     run([&](QDialog *dialog) {
-        EXPECT_EQ(child<QComboBox>(dialog, "ObjTypeCombo")->currentText(), QStringLiteral("Дверь с порогом"));
+        EXPECT_EQ(Child<QComboBox>(dialog, "ObjTypeCombo")->currentText(), QStringLiteral("Дверь с порогом"));
         EXPECT_EQ(text(dialog, "WidthEdit"), QStringLiteral("900"));
         EXPECT_EQ(text(dialog, "HeightEdit"), QStringLiteral("2100"));
         EXPECT_EQ(text(dialog, "NameEdit"), QStringLiteral("Дверь с порогом: Комплект стандартный"));
@@ -133,16 +107,16 @@ TEST_F(SimplePosPropDlgTest, TheFirmsKindChoosesTheDefaultSizesOnceAndAFigureCha
     zxf::Setup().DefFurnSysGroup = 0;
     run([&](QDialog *dialog) {
         EXPECT_EQ(text(dialog, "NameEdit"), QStringLiteral("Окно: Комплект стандартный"));
-        auto *kind = child<QComboBox>(dialog, "ObjTypeCombo");
+        auto *kind = Child<QComboBox>(dialog, "ObjTypeCombo");
         kind->setFocus();
-        Press(Qt::Key_Down); // "Дверь с порогом"
+        PressKey(Qt::Key_Down); // "Дверь с порогом"
         EXPECT_EQ(kind->currentIndex(), 1);
         EXPECT_EQ(text(dialog, "NameEdit"), QStringLiteral("Окно: Комплект стандартный")) << "the kind alone";
-        Press(Qt::Key_Tab);
-        EXPECT_EQ(Focused(), QStringLiteral("FigScroll"));
-        Press(Qt::Key_Right);
-        Press(Qt::Key_Right);
-        Press(Qt::Key_Right); // figure 3
+        PressKey(Qt::Key_Tab);
+        EXPECT_EQ(FocusedName(), QStringLiteral("FigScroll"));
+        PressKey(Qt::Key_Right);
+        PressKey(Qt::Key_Right);
+        PressKey(Qt::Key_Right); // figure 3
         EXPECT_EQ(text(dialog, "NameEdit"), QStringLiteral("Дверь с порогом: Комплект трапеция"));
         EXPECT_EQ(text(dialog, "WidthEdit"), QStringLiteral("700"));
         EXPECT_EQ(text(dialog, "HeightEdit"), QStringLiteral("1400"));
@@ -154,29 +128,29 @@ TEST_F(SimplePosPropDlgTest, TheFirmsKindChoosesTheDefaultSizesOnceAndAFigureCha
 TEST_F(SimplePosPropDlgTest, StulpPairSizesFollowEachOther)
 {
     const bool built = run([&](QDialog *dialog) {
-        EXPECT_EQ(Focused(), QStringLiteral("FigScroll"));
-        Type(QStringLiteral("1"));
+        EXPECT_EQ(FocusedName(), QStringLiteral("FigScroll"));
+        TypeKeys(QStringLiteral("1"));
         EXPECT_TRUE(enabled(dialog, "HXEdit") && enabled(dialog, "HYEdit") && !enabled(dialog, "RadiusEdit"));
-        Press(Qt::Key_Tab);
-        EXPECT_EQ(Focused(), QStringLiteral("WidthEdit"));
-        Type(QStringLiteral("1500"));
+        PressKey(Qt::Key_Tab);
+        EXPECT_EQ(FocusedName(), QStringLiteral("WidthEdit"));
+        TypeKeys(QStringLiteral("1500"));
         EXPECT_EQ(text(dialog, "HXEdit"), QStringLiteral("750"));
         EXPECT_EQ(text(dialog, "HYEdit"), QStringLiteral("350")) << "a change of B leaves Y alone";
-        Press(Qt::Key_Tab);
-        Press(Qt::Key_Tab);
-        EXPECT_EQ(Focused(), QStringLiteral("HXEdit"));
-        Type(QStringLiteral("600"));
+        PressKey(Qt::Key_Tab);
+        PressKey(Qt::Key_Tab);
+        EXPECT_EQ(FocusedName(), QStringLiteral("HXEdit"));
+        TypeKeys(QStringLiteral("600"));
         EXPECT_EQ(text(dialog, "HYEdit"), QStringLiteral("900"));
-        Press(Qt::Key_Tab);
-        Press(Qt::Key_End);
-        Type(QStringLiteral("0")); // 9000, not below B
+        PressKey(Qt::Key_Tab);
+        PressKey(Qt::Key_End);
+        TypeKeys(QStringLiteral("0")); // 9000, not below B
         EXPECT_EQ(text(dialog, "HXEdit"), QStringLiteral("600"));
-        Press(Qt::Key_Backspace);
+        PressKey(Qt::Key_Backspace);
         EXPECT_EQ(text(dialog, "HXEdit"), QStringLiteral("600")) << "900 = 1500 - 600";
-        Press(Qt::Key_Backspace); // 90
+        PressKey(Qt::Key_Backspace); // 90
         EXPECT_EQ(text(dialog, "HXEdit"), QStringLiteral("1410"));
-        Type(QStringLiteral("0"));
-        Press(Qt::Key_Enter);
+        TypeKeys(QStringLiteral("0"));
+        PressKey(Qt::Key_Enter);
     });
     ASSERT_TRUE(built);
     EXPECT_EQ(position->SashLayout, 1);
@@ -188,32 +162,32 @@ TEST_F(SimplePosPropDlgTest, StulpPairSizesFollowEachOther)
 TEST_F(SimplePosPropDlgTest, ArchRadiusIsAtLeastHalfTheWidthAndTheRiseAtMostHalf)
 {
     const bool built = run([&](QDialog *dialog) {
-        Type(QStringLiteral("7"));
+        TypeKeys(QStringLiteral("7"));
         EXPECT_TRUE(enabled(dialog, "HXEdit") && !enabled(dialog, "HYEdit") && enabled(dialog, "RadiusEdit"));
         EXPECT_EQ(text(dialog, "HXEdit"), QStringLiteral("0,0"));
         EXPECT_EQ(text(dialog, "RadiusEdit"), QStringLiteral("350,0"));
-        Press(Qt::Key_Tab);
-        Type(QStringLiteral("1000"));
+        PressKey(Qt::Key_Tab);
+        TypeKeys(QStringLiteral("1000"));
         EXPECT_EQ(text(dialog, "RadiusEdit"), QStringLiteral("500,0"));
-        Press(Qt::Key_Tab);
-        Press(Qt::Key_Tab);
-        Press(Qt::Key_Tab);
-        EXPECT_EQ(Focused(), QStringLiteral("RadiusEdit")) << "Y is skipped while disabled";
-        Type(QStringLiteral("400"));
+        PressKey(Qt::Key_Tab);
+        PressKey(Qt::Key_Tab);
+        PressKey(Qt::Key_Tab);
+        EXPECT_EQ(FocusedName(), QStringLiteral("RadiusEdit")) << "Y is skipped while disabled";
+        TypeKeys(QStringLiteral("400"));
         EXPECT_EQ(text(dialog, "RadiusEdit"), QStringLiteral("400"));
-        Press(Qt::Key_Backtab); // leaving R raises it
-        EXPECT_EQ(Focused(), QStringLiteral("HXEdit"));
+        PressKey(Qt::Key_Backtab); // leaving R raises it
+        EXPECT_EQ(FocusedName(), QStringLiteral("HXEdit"));
         EXPECT_EQ(text(dialog, "RadiusEdit"), QStringLiteral("500,0"));
         EXPECT_EQ(text(dialog, "HXEdit"), QStringLiteral("500,0"));
-        Type(QStringLiteral("200"));
+        TypeKeys(QStringLiteral("200"));
         EXPECT_EQ(text(dialog, "RadiusEdit"), QStringLiteral("725,0")) << "(200² + 500²) / (2 · 200)";
-        Press(Qt::Key_Backspace);
-        Press(Qt::Key_Backspace);
-        Press(Qt::Key_Backspace);
-        Type(QStringLiteral("600"));
+        PressKey(Qt::Key_Backspace);
+        PressKey(Qt::Key_Backspace);
+        PressKey(Qt::Key_Backspace);
+        TypeKeys(QStringLiteral("600"));
         EXPECT_EQ(text(dialog, "HXEdit"), QStringLiteral("500,0"));
         EXPECT_EQ(text(dialog, "RadiusEdit"), QStringLiteral("500,0"));
-        Press(Qt::Key_Return);
+        PressKey(Qt::Key_Return);
     });
     ASSERT_TRUE(built);
     EXPECT_EQ(PointsOf(*position->Sash1), (std::vector<Point>{{0, 14000}, {0, 5000}, {10000, 5000}, {10000, 14000}}));
@@ -248,10 +222,10 @@ TEST_F(SimplePosPropDlgTest, OkBuildsTheContourOfEachFigureWithTheOrdersDefaults
         TzxfConstruction fresh(&order);
         position = &fresh;
         ASSERT_TRUE(run([&](QDialog *) {
-            Type(QString::number(c.figure));
-            Press(Qt::Key_Tab);
-            Type(QStringLiteral("700")); // B unchanged, typed over
-            Press(Qt::Key_Enter);
+            TypeKeys(QString::number(c.figure));
+            PressKey(Qt::Key_Tab);
+            TypeKeys(QStringLiteral("700")); // B unchanged, typed over
+            PressKey(Qt::Key_Enter);
         })) << c.figure;
         EXPECT_EQ(fresh.SashLayout, c.layout) << c.figure;
         EXPECT_EQ(PointsOf(*fresh.Sash1), c.sash1) << c.figure;
@@ -280,16 +254,16 @@ TEST_F(SimplePosPropDlgTest, CancelAndAFailedBuildLeaveThePositionAsItWas)
     EXPECT_FALSE(TSimplePosPropDlg().Execute(order, nullptr));
 
     EXPECT_FALSE(run([&](QDialog *dialog) {
-        Type(QStringLiteral("2"));
-        child<QPushButton>(dialog, "CancelBut")->click();
+        TypeKeys(QStringLiteral("2"));
+        Child<QPushButton>(dialog, "CancelBut")->click();
     }));
     EXPECT_EQ(position->Name, QStringLiteral("Прежняя"));
     EXPECT_TRUE(position->Sash1->Points.empty());
 
     // Pasted text passes the keystroke filter; reading it fails after the dialog has closed.
     EXPECT_FALSE(run([&](QDialog *dialog) {
-        child<TNumEdit>(dialog, "HeightEdit")->setText(QStringLiteral("12x"));
-        child<QPushButton>(dialog, "OKBut")->click();
+        Child<TNumEdit>(dialog, "HeightEdit")->setText(QStringLiteral("12x"));
+        Child<QPushButton>(dialog, "OKBut")->click();
     }));
     EXPECT_EQ(TakeBoxTexts(), QStringList{QStringLiteral("'12x' не является целым числом")});
     EXPECT_EQ(position->PosNo, QStringLiteral("A1"));

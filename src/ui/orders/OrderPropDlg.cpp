@@ -247,6 +247,7 @@ void TOrderPropDlg::fillFrom(const TzxfOrder &order)
 
     m_ui->PC->setCurrentWidget(m_ui->TS_1);
     m_ui->OrderNoEdit->setFocus();
+    adjustSize(); // room for the longest name beside a code
 }
 
 void TOrderPropDlg::applyTo(TzxfOrder &order, bool &priceChanged) const

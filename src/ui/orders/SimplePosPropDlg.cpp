@@ -87,8 +87,8 @@ TSimplePosPropDlg::TSimplePosPropDlg(QWidget *parent)
     m_ui->RadiusEdit->setDecimals(1);
     for (int figure = 0; figure < kFigureCount; ++figure)
         FigImageList << FigurePicture(figure, kPictureSide, devicePixelRatioF());
-    m_ui->FigImage->setFixedSize(kPictureSide + 2 * m_ui->FigImage->frameWidth(),
-                                 kPictureSide + 2 * m_ui->FigImage->frameWidth());
+    constexpr int kFrame = 3; // the sunken panel around the picture
+    m_ui->FigImage->setFixedSize(kPictureSide + 2 * kFrame, kPictureSide + 2 * kFrame);
     m_ui->FigText->setMinimumWidth(m_ui->FigText->fontMetrics().horizontalAdvance(
         QString::fromUtf8(kFigures[1].outline)));
 
