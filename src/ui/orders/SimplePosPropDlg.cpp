@@ -306,6 +306,12 @@ bool TSimplePosPropDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ui->RadiusEdit && event->type() == QEvent::FocusOut)
         Guarded([this] { raiseRadius(); });
+    if (watched == m_ui->FigScroll && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // A scroll bar shows no focus of its own: the picture's frame tells where the keys go.
+        m_ui->FigImage->setStyleSheet(event->type() == QEvent::FocusIn
+                                          ? QStringLiteral("QLabel { border: 2px solid palette(highlight); }")
+                                          : QString());
+    }
     if (watched == m_ui->FigScroll && event->type() == QEvent::KeyPress) {
         // The digit of a figure chooses it; the arrows step in the direction they point (a
         // horizontal scroll bar of its own takes only Up and Down).
