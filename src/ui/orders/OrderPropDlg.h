@@ -1,13 +1,23 @@
 #pragma once
 
+#include "orders/CurrencyItem.h"
+
 #include <QDialog>
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class TOrderPropDlg;
+}
 
 namespace zxf {
 
+class TNumEdit;
 class TzxfOrder;
 
-// "Реквизиты заказа": the order header (customer, object, numbers, currency and rates, VAT,
-// price group, the defaults of new positions).
+// "Заказ": the order header (numbers, date, customer and site, the defaults new positions
+// inherit, the currency with the order's own rates, VAT, the note). OK stores everything in
+// the order and makes the values the firm's defaults for new orders for the rest of the run.
 class TOrderPropDlg : public QDialog
 {
     Q_OBJECT
@@ -17,6 +27,37 @@ public:
 
     // True on OK; PriceChanged then tells whether the VAT rate or the currency changed.
     bool Execute(TzxfOrder &order, bool &PriceChanged);
+
+    // OK stays in the dialog while the number is missing or registered for another order, or
+    // a code or the VAT rate is not a number.
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setUpLookups();
+    void fillFrom(const TzxfOrder &order);
+    void applyTo(TzxfOrder &order, bool &priceChanged) const;
+    void copyDefaultsToSetup(const TzxfOrder &order) const;
+    bool numberAccepted() const;
+    bool valuesReadable() const;
+    void showLastOrderNumber() const;
+
+    // The rate rows: one copy of a rate item per row of ListView and item of CurrencyCombo.
+    void showRates(std::vector<TzxfCurrencyItem> rates);
+    void loadCurrentRates();
+    int rateRowOf(int currency) const;
+    void startRateEdit();
+    void finishRateEdit();
+
+    std::unique_ptr<Ui::TOrderPropDlg> m_ui;
+    TNumEdit *m_rateEdit;
+    std::vector<TzxfCurrencyItem> m_rates;
+    int m_editedRate = -1;
+    QString m_openingNo;
+    int m_openingCurrency = 0;
+    bool m_rateCancelled = false;
 };
 
 } // namespace zxf

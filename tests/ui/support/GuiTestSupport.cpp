@@ -27,6 +27,29 @@ void WhenModalOpens(std::function<void(QDialog *)> answer, int timeoutMs)
     timer->start(10);
 }
 
+void WhenModalIsActive(std::function<void(QDialog *)> answer)
+{
+    WhenModalOpens([answer](QDialog *dialog) {
+        EXPECT_TRUE(WaitFor([dialog] { return dialog->isActiveWindow(); })) << "the dialog never became active";
+        answer(dialog);
+    });
+}
+
+void TypeKeys(const QString &keys)
+{
+    QTest::keyClicks(QApplication::focusWidget(), keys);
+}
+
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+QString FocusedName()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
 QStringList TakeBoxTexts()
 {
     QStringList texts;
