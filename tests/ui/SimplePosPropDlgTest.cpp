@@ -230,8 +230,9 @@ TEST_F(SimplePosPropDlgTest, OkBuildsTheContourOfEachFigureWithTheOrdersDefaults
         EXPECT_EQ(fresh.SashLayout, c.layout) << c.figure;
         EXPECT_EQ(PointsOf(*fresh.Sash1), c.sash1) << c.figure;
         EXPECT_EQ(PointsOf(*fresh.Sash2), c.sash2) << c.figure;
-        if (c.sash1.size() == 4)
+        if (c.sash1.size() == 4) {
             EXPECT_FLOAT_EQ(fresh.Sash1->Sides[1]->Radius1, c.radius) << c.figure;
+        }
         EXPECT_EQ(fresh.Name, c.name);
         EXPECT_EQ(fresh.PosNo, QStringLiteral("002"));
         EXPECT_EQ(fresh.Count, 1);

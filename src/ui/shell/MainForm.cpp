@@ -13,6 +13,7 @@
 #include "ui/catalog/CurrencyDlg.h"
 #include "ui/catalog/PriceGroupDlg.h"
 #include "ui/common/DataNavigator.h"
+#include "ui/common/DesktopFitting.h"
 #include "ui/common/FileDialogs.h"
 #include "ui/common/Guarded.h"
 #include "ui/common/Icons.h"
@@ -314,8 +315,15 @@ void TMainForm::connectCommands()
     on(ui->FirmNameItem, [this] { ShowFirmDialog(this); });
     on(ui->OptionsItem, [this] { TOptionsDlg(this).Execute(); });
     on(ui->FTPItem, [this] { TFTPSetupDlg(this).Execute(); });
-    on(ui->CatalogItem, [this] { TCatalogDlg(nullptr).exec(); });
-    on(ui->PriceGrpItem, [this] { TPriceGroupDlg(this).exec(); });
+    // The catalog windows change the tables the fitting engine reads through its snapshot.
+    on(ui->CatalogItem, [this] {
+        TCatalogDlg(nullptr).exec();
+        LoadDesktopCatalog();
+    });
+    on(ui->PriceGrpItem, [this] {
+        TPriceGroupDlg(this).exec();
+        LoadDesktopCatalog();
+    });
 
     on(ui->WindowCascadeItem, [this] { m_mdiArea->cascadeSubWindows(); });
     on(ui->WindowTileItem, [this] { m_mdiArea->tileSubWindows(); });
@@ -436,7 +444,9 @@ void TMainForm::ShowCurrencyRates()
 {
     TCurrencyDlg dialog(this);
     dialog.setWindowTitle(m_ui->CurrencyItem->text());
-    if (dialog.exec() == QDialog::Accepted && SetupExists() && Setup().AutoLoadCurrency)
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    LoadDesktopCatalog(); // the rates are kept, confirmed or not
+    if (confirmed && SetupExists() && Setup().AutoLoadCurrency)
         WriteCurrencyRateDate(DateTime::today().days()); // a failure only brings the dialog again tomorrow
 }
 
