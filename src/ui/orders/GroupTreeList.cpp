@@ -34,6 +34,7 @@ GroupTreeList::GroupTreeList(QTreeWidget *tree, QTableView *grid, const QList<Gr
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
     addNodes(nullptr, nodes);
+    m_grid->setHorizontalHeader(new TitledHeaderView(m_grid)); // kept when the columns are applied
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -161,6 +162,32 @@ QString GroupTreeList::currentKey() const
         return QString();
     const QVariant key = m_table->index(current.row(), m_keyColumn).data(Qt::EditRole);
     return key.isNull() ? QString() : key.toString();
+}
+
+int GroupTreeList::findRow(int column, const std::function<bool(const QString &)> &test) const
+{
+    if (!m_table || column < 0)
+        return -1;
+    for (int row = 0;; ++row) {
+        if (row >= m_table->rowCount()) {
+            if (!m_table->canFetchMore())
+                return -1;
+            m_table->fetchMore();
+            if (row >= m_table->rowCount())
+                return -1;
+        }
+        if (test(m_table->index(row, column).data(Qt::EditRole).toString()))
+            return row;
+    }
+}
+
+void GroupTreeList::goToRow(int row)
+{
+    if (!m_table || row < 0)
+        return;
+    const QModelIndex index = m_table->index(row, std::max(0, m_grid->currentIndex().column()));
+    m_grid->setCurrentIndex(index);
+    m_grid->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 int GroupTreeList::columnOf(const QString &field) const

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -61,6 +62,11 @@ public:
 
     // The key of the grid's current row; empty when there is none or it is null.
     QString currentKey() const;
+    // The first row (fetching more as needed) whose value in column meets the test; -1 when none.
+    int findRow(int column, const std::function<bool(const QString &)> &test) const;
+    // Makes the row current in the column shown now, and shows it.
+    void goToRow(int row);
+
     // The model column of a field, -1 when the table lacks it.
     int columnOf(const QString &field) const;
     CatalogTable *table() const { return m_table; }

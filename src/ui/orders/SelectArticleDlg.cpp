@@ -89,6 +89,7 @@ bool TSelectArticleDlg::Execute(CatalogTable &table, const QString &keyField, co
         setWindowTitle(caption);
     m_selectedKey.clear();
     m_target = target;
+    m_keyField = keyField;
     m_activated = false;
     m_ui->FilterName->setText(kNoFilter);
     m_list->bind(table, keyField, fields);
@@ -117,7 +118,10 @@ void TSelectArticleDlg::sortByField(const QString &field)
                         QStringLiteral("Поле '%1' вычисляется и не хранится в таблице").arg(field));
         return;
     }
+    const QString current = m_list->currentKey(); // the window stays on its row
     table->sort(column, Qt::AscendingOrder);
+    if (!current.isEmpty())
+        m_list->goToRow(m_list->findRow(m_list->columnOf(m_keyField), [&current](const QString &key) { return key == current; }));
     m_ui->Grid->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
     const int entry = m_ui->SearchFieldCombo->findData(field.toUpper());
     if (entry >= 0)
@@ -138,26 +142,9 @@ int TSelectArticleDlg::searchColumn() const
 
 void TSelectArticleDlg::locate(const QString &text)
 {
-    CatalogTable *table = m_list->table();
-    const int column = searchColumn();
-    if (!table || column < 0)
-        return;
-    for (int row = 0;; ++row) {
-        if (row >= table->rowCount()) {
-            if (!table->canFetchMore())
-                return;
-            table->fetchMore();
-            if (row >= table->rowCount())
-                return;
-        }
-        if (table->index(row, column).data().toString().startsWith(text, Qt::CaseInsensitive)) {
-            QTableView *grid = m_ui->Grid;
-            const QModelIndex found = table->index(row, std::max(0, grid->currentIndex().column()));
-            grid->setCurrentIndex(found);
-            grid->scrollTo(found, QAbstractItemView::PositionAtCenter);
-            return;
-        }
-    }
+    m_list->goToRow(m_list->findRow(searchColumn(), [&text](const QString &value) {
+        return value.startsWith(text, Qt::CaseInsensitive);
+    }));
 }
 
 bool TSelectArticleDlg::event(QEvent *event)

@@ -46,6 +46,7 @@ private:
     std::unique_ptr<Ui::TSelectArticleDlg> m_ui;
     GroupTreeList *m_list;
     QPersistentModelIndex m_target;
+    QString m_keyField;
     QString m_selectedKey;
     bool m_activated = false;
 };

@@ -48,6 +48,7 @@ bool TSelectComplectDlg::Execute(CatalogTable &table, const QString &keyField, c
     m_selectedKey.clear();
     m_list->bind(table, keyField, fields);
     m_list->placeTree(expandGroup, selectGroup);
+    m_ui->Grid->setFocus(); // the tree would take its first node as current with the focus
     return m_list->execute(*this, target, m_selectedKey);
 }
 
