@@ -271,6 +271,7 @@ TEST_F(SetFurnDlgTest, CancelLeavesThePositionAsItCameEvenAfterTheArticlePageCom
     EXPECT_FALSE(dialog.Execute(&position));
     EXPECT_EQ(computedWith, QStringLiteral("VA-DK-R"));
     EXPECT_EQ(bytesOf(position), before);
+    EXPECT_EQ(zxf::Setup().DefProfWidth, 58.0f) << "the next position starts from this one's profile";
 }
 
 int rowOfArticle(const TzxfConstruction &position, const QString &article)
@@ -579,11 +580,50 @@ TEST_F(SetFurnDlgTest, AdditionalSetsAreAddedAndDeleted)
     EXPECT_EQ(position.Sash1->Composition->ExtraComplects, QStringList{QStringLiteral("AX-RUCH")});
 }
 
-TEST_F(SetFurnDlgTest, NullPositionIsRefused)
+TEST_F(SetFurnDlgTest, OpeningRefusesANullPositionAndAnUnknownSystem)
 {
+    TzxfConstruction &position = computedWindow();
+    position.Sash1->Composition->FurnSys = QStringLiteral("9999");
+    for (TzxfConstruction *opened : {static_cast<TzxfConstruction *>(nullptr), &position}) {
+        TSetFurnDlg dialog;
+        EXPECT_FALSE(dialog.Execute(opened));
+    }
+    EXPECT_EQ(TakeBoxTexts(), (QStringList{QStringLiteral("Указатель на текущий объект = nil!"),
+                                           QStringLiteral("В БД отсутствуют данные для системы [9999]!")}));
+}
+
+// A line typed by hand with an article the catalog lacks: the list stops at it with the
+// lookup's message, and OK, which prices the lines, keeps the dialog open until it is gone.
+TEST_F(SetFurnDlgTest, UnknownArticleTypedByHandStopsTheListAndOk)
+{
+    TzxfConstruction &position = computedWindow();
+    const int known = int(position.Sash1->Composition->Items.size());
     TSetFurnDlg dialog;
-    EXPECT_FALSE(dialog.Execute(nullptr));
-    EXPECT_EQ(TakeBoxTexts(), QStringList{QStringLiteral("Указатель на текущий объект = nil!")});
+    int rowsShown = 0;
+    bool stayedOpen = false;
+    QStringList boxes;
+    WhenModalOpens([&](QDialog *d) {
+        clickTab(d, 2);
+        WhenModalOpens([&](QDialog *line) {
+            typeOver(child<QLineEdit>(line, "ArticleEdit"), QStringLiteral("NO-SUCH"));
+            click(line, "OkBut");
+        });
+        click(d, "AddArticleBut");
+        auto *list = child<QTreeWidget>(d, "ItemListView");
+        rowsShown = list->topLevelItemCount();
+        click(d, "OkBut");
+        stayedOpen = d->isVisible();
+        boxes = TakeBoxTexts();
+        click(d, "CancelBut");
+    });
+    EXPECT_FALSE(dialog.Execute(&position));
+    EXPECT_EQ(rowsShown, known);
+    EXPECT_TRUE(stayedOpen);
+    const QString missing = QStringLiteral("В каталоге отсутствуют данные для [NO-SUCH]!\r\n(Поиск [Артикул производителя] через [Код])");
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes.at(0), missing);
+    EXPECT_TRUE(boxes.at(1).startsWith(QStringLiteral("В каталоге отсутствуют данные для [NO-SUCH]!"))) << boxes.at(1).toStdString();
+    EXPECT_EQ(int(position.Sash1->Composition->Items.size()), known) << "Cancel put the position back";
 }
 
 } // namespace

@@ -103,6 +103,7 @@ TSetFurnDlg::TSetFurnDlg(QWidget *parent)
     setUpLists();
     connectControls();
     m_ui->PaintBox->setPosition(m_preview.get());
+    resize(sizeHint() + QSize(0, 80)); // room for the options of every component
 }
 
 TSetFurnDlg::~TSetFurnDlg() = default;
