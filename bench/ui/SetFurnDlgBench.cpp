@@ -84,6 +84,17 @@ TzxfConstruction &newPosition(const Shape &shape)
     return position;
 }
 
+// The tilt-and-turn set with the demo handle and the options' defaults.
+SashFittingChoice tiltAndTurn()
+{
+    SashFittingChoice choice;
+    choice.Complect = QStringLiteral("VA-DK-L");
+    choice.Handle = QStringLiteral("AX-RUCH");
+    choice.DornCode = 201;
+    choice.Properties = QStringList{QStringLiteral("0=1011"), QStringLiteral("0=1021"), QStringLiteral("1=1051")};
+    return choice;
+}
+
 ComponentListContext windowLists(const TzxfConstruction &position)
 {
     ComponentListContext context;
@@ -132,10 +143,7 @@ void BM_PreviewRefresh(benchmark::State &state)
 {
     TzxfConstruction &position = newPosition(kShapes[0]);
     DesktopFitting fitting(&bench().order);
-    SashFittingChoice choice;
-    choice.Complect = QStringLiteral("VA-DK-L");
-    choice.Handle = QStringLiteral("AX-RUCH");
-    choice.DornCode = 201;
+    const SashFittingChoice choice = tiltAndTurn();
     QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         position.SetComplects(fitting.context(), QStringLiteral("1101"), QStringLiteral("PV58"), choice,
@@ -172,11 +180,7 @@ void BM_ApplyTiltAndTurn(benchmark::State &state)
 {
     TzxfConstruction &position = newPosition(kShapes[0]);
     DesktopFitting fitting(&bench().order);
-    SashFittingChoice choice;
-    choice.Complect = QStringLiteral("VA-DK-L");
-    choice.Handle = QStringLiteral("AX-RUCH");
-    choice.DornCode = 201;
-    choice.Properties = QStringList{QStringLiteral("0=1011"), QStringLiteral("0=1021"), QStringLiteral("1=1051")};
+    const SashFittingChoice choice = tiltAndTurn();
     for (auto _ : state)
         position.SetFurniture(fitting.context(), QStringLiteral("1101"), QStringLiteral("PV58"), QStringLiteral("WH"),
                               101, 0, 401, 58, 58, choice, SashFittingChoice());

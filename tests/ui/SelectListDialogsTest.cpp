@@ -23,20 +23,11 @@ namespace zxf::test {
 
 namespace {
 
-template <typename T = QWidget>
-T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        ADD_FAILURE() << "no control " << name;
-    return found;
-}
-
-QTableView *grid(QDialog *d) { return child<QTableView>(d, "Grid"); }
+QTableView *grid(QDialog *d) { return FindControl<QTableView>(d, "Grid"); }
 
 void clickNode(QDialog *d, const QString &caption)
 {
-    auto *tree = child<QTreeWidget>(d, "TreeView");
+    auto *tree = FindControl<QTreeWidget>(d, "TreeView");
     const auto nodes = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(nodes.size(), 1) << caption.toStdString();
     tree->scrollToItem(nodes.first());
@@ -107,7 +98,7 @@ TEST_F(SelectListDialogsTest, SetListStartsOnAllSetsNarrowsToAGroupAndRestoresTh
     bool rootExpanded = false, noneSelected = false;
     QString lock, title;
     WhenModalOpens([&](QDialog *d) {
-        auto *tree = child<QTreeWidget>(d, "TreeView");
+        auto *tree = FindControl<QTreeWidget>(d, "TreeView");
         rootExpanded = tree->topLevelItem(0)->isExpanded();
         noneSelected = tree->currentItem() == nullptr;
         allRows = grid(d)->model()->rowCount();
@@ -140,7 +131,7 @@ TEST_F(SelectListDialogsTest, ArticleListNarrowsByGroupsSearchesAndRestoresTheTa
     bool gridFocused = false;
     int sortedBy = -1;
     WhenModalOpens([&](QDialog *d) {
-        auto *filterName = child<QLabel>(d, "FilterName");
+        auto *filterName = FindControl<QLabel>(d, "FilterName");
         filterNames << filterName->text();
         for (const QString &node : {QStringLiteral("Фурнитура"), QStringLiteral("Шпингалет"),
                                     QStringLiteral("Прочие материалы"), QStringLiteral("Фурнитура")}) {
@@ -148,7 +139,7 @@ TEST_F(SelectListDialogsTest, ArticleListNarrowsByGroupsSearchesAndRestoresTheTa
             filterNames << filterName->text();
             rows << grid(d)->model()->rowCount();
         }
-        auto *lookup = child<QLineEdit>(d, "LookupEdit");
+        auto *lookup = FindControl<QLineEdit>(d, "LookupEdit");
         lookup->setFocus();
         QTest::keyClicks(lookup, QStringLiteral("ax-spr"));
         found = keyOnCurrentRow(d);
@@ -158,7 +149,7 @@ TEST_F(SelectListDialogsTest, ArticleListNarrowsByGroupsSearchesAndRestoresTheTa
         const int nameColumn = articles.columnOf(QStringLiteral("Name"));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(nameColumn) + 5, header->height() / 2));
-        searchFieldAfterClick = child<QComboBox>(d, "SearchFieldCombo")->currentData().toString();
+        searchFieldAfterClick = FindControl<QComboBox>(d, "SearchFieldCombo")->currentData().toString();
         sortedBy = header->sortIndicatorSection() == nameColumn ? nameColumn : -1;
         QTest::keyClick(grid(d), Qt::Key_Return);
     });
@@ -182,23 +173,23 @@ TEST_F(SelectListDialogsTest, LineDialogRefusesLettersAndTakesAnArticleFromTheLi
     bool stayedOpen = false;
     QStringList boxes;
     WhenModalOpens([&](QDialog *d) {
-        shownLength = child<QLineEdit>(d, "LenEdit")->text();
-        auto *count = child<QLineEdit>(d, "NumEdit");
+        shownLength = FindControl<QLineEdit>(d, "LenEdit")->text();
+        auto *count = FindControl<QLineEdit>(d, "NumEdit");
         QApplication::clipboard()->setText(QStringLiteral("x"));
         count->setFocus();
         count->selectAll();
         QTest::keyClick(count, Qt::Key_V, Qt::ControlModifier); // pasted text passes the key filter
-        QTest::mouseClick(child<QPushButton>(d, "OkBut"), Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(d, "OkBut"), Qt::LeftButton);
         stayedOpen = d->isVisible();
         boxes = TakeBoxTexts();
         count->selectAll();
         QTest::keyClicks(count, QStringLiteral("5"));
         WhenModalOpens([&](QDialog *list) {
-            QTest::keyClicks(child<QLineEdit>(list, "LookupEdit"), QStringLiteral("ax-za"));
-            QTest::keyClick(child<QLineEdit>(list, "LookupEdit"), Qt::Key_Return);
+            QTest::keyClicks(FindControl<QLineEdit>(list, "LookupEdit"), QStringLiteral("ax-za"));
+            QTest::keyClick(FindControl<QLineEdit>(list, "LookupEdit"), Qt::Key_Return);
         });
-        QTest::mouseClick(child<QToolButton>(d, "ArticleBut"), Qt::LeftButton);
-        QTest::mouseClick(child<QPushButton>(d, "OkBut"), Qt::LeftButton);
+        QTest::mouseClick(FindControl<QToolButton>(d, "ArticleBut"), Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(d, "OkBut"), Qt::LeftButton);
     });
     ASSERT_TRUE(dialog.Execute(QStringLiteral("AX-MLIFT"), 3, QStringLiteral("Примечание"), 630, 2));
     EXPECT_EQ(shownLength, QStringLiteral("630"));

@@ -26,16 +26,7 @@ namespace zxf::test {
 
 namespace {
 
-template <typename T = QWidget>
-T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        ADD_FAILURE() << "no control " << name;
-    return found;
-}
-
-TChoiceCombo *combo(QWidget *dialog, const char *name) { return child<TChoiceCombo>(dialog, name); }
+TChoiceCombo *combo(QWidget *dialog, const char *name) { return FindControl<TChoiceCombo>(dialog, name); }
 
 // Chooses an entry of a drop-down list from the keyboard: Home, then Down until the key shows.
 void chooseByKeys(TChoiceCombo *list, const QString &key)
@@ -49,13 +40,13 @@ void chooseByKeys(TChoiceCombo *list, const QString &key)
 
 void clickTab(QWidget *dialog, int page)
 {
-    auto *tabs = child<QTabWidget>(dialog, "PC");
+    auto *tabs = FindControl<QTabWidget>(dialog, "PC");
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(page).center());
 }
 
 void click(QWidget *dialog, const char *button)
 {
-    QTest::mouseClick(child<QAbstractButton>(dialog, button), Qt::LeftButton);
+    QTest::mouseClick(FindControl<QAbstractButton>(dialog, button), Qt::LeftButton);
 }
 
 // The computed lines of a sash as "article x quantity side N [length] (set)", in list order.
@@ -174,8 +165,8 @@ TEST_F(SetFurnDlgTest, TiltAndTurnWindowChosenFromTheKeyboardGetsTheDemoList)
         chooseByKeys(combo(d, "ComplectCombo"), QStringLiteral("VA-DK-L"));
         EXPECT_EQ(combo(d, "HandleCombo")->key(), QStringLiteral("AX-RUCH")) << "the order's handle";
         clickTab(d, 2);
-        rows = child<QTreeWidget>(d, "ItemListView")->topLevelItemCount();
-        total = child<QLabel>(d, "CostPanel")->text();
+        rows = FindControl<QTreeWidget>(d, "ItemListView")->topLevelItemCount();
+        total = FindControl<QLabel>(d, "CostPanel")->text();
         click(d, "OkBut");
     });
     ASSERT_TRUE(dialog.Execute(&position));
@@ -193,8 +184,8 @@ TEST_F(SetFurnDlgTest, StulpPairGetsBothSashesLists)
     TzxfConstruction &position = newPosition(ShapeRecord{1400, 1500, 2, 700, 700, 0, 0}, 0);
     TSetFurnDlg dialog;
     WhenModalOpens([&](QDialog *d) {
-        auto *left = child<QRadioButton>(d, "LeftFlugelRadio");
-        auto *right = child<QRadioButton>(d, "RightFlugelRadio");
+        auto *left = FindControl<QRadioButton>(d, "LeftFlugelRadio");
+        auto *right = FindControl<QRadioButton>(d, "RightFlugelRadio");
         EXPECT_EQ(left->text(), QStringLiteral("Левая створка (Главная)"));
         EXPECT_TRUE(left->isChecked() && left->isEnabled() && !right->isChecked());
         EXPECT_EQ(combo(d, "ComplectCombo")->offeredKeys(), QStringList{QStringLiteral("VA-SHT-AKT-L")});
@@ -239,7 +230,7 @@ TEST_F(SetFurnDlgTest, FailingComputationRestoresThePositionAndKeepsTheDialogOpe
     QByteArray afterFailure;
     WhenModalOpens([&](QDialog *d) {
         chooseByKeys(combo(d, "ColorCombo"), QStringLiteral("TI"));
-        QComboBox *handleKind = child<TOptionInspector>(d, "DI")->valueEditor(1, 1050);
+        QComboBox *handleKind = FindControl<TOptionInspector>(d, "DI")->valueEditor(1, 1050);
         handleKind->setFocus();
         QTest::keyClick(handleKind, Qt::Key_Down);
         EXPECT_EQ(handleKind->currentText(), QStringLiteral("Ручка с ключом"));
@@ -309,17 +300,17 @@ TEST_F(SetFurnDlgTest, HandEditedLineIsKeptAndOnlyTheCostComputed)
     QString quantityShown;
     WhenModalOpens([&](QDialog *d) {
         clickTab(d, 2);
-        auto *list = child<QTreeWidget>(d, "ItemListView");
+        auto *list = FindControl<QTreeWidget>(d, "ItemListView");
         clickRow(list, lifter);
         WhenModalOpens([&](QDialog *line) {
-            EXPECT_EQ(child<QLineEdit>(line, "ArticleEdit")->text(), QStringLiteral("AX-MLIFT"));
-            typeOver(child<QLineEdit>(line, "NumEdit"), QStringLiteral("3"));
+            EXPECT_EQ(FindControl<QLineEdit>(line, "ArticleEdit")->text(), QStringLiteral("AX-MLIFT"));
+            typeOver(FindControl<QLineEdit>(line, "NumEdit"), QStringLiteral("3"));
             click(line, "OkBut");
         });
         click(d, "EditArticleBut");
-        EXPECT_TRUE(child<QCheckBox>(d, "NoRecalcCheck")->isChecked());
+        EXPECT_TRUE(FindControl<QCheckBox>(d, "NoRecalcCheck")->isChecked());
         clickTab(d, 0);
-        typeOver(child<QLineEdit>(d, "PosNoEdit"), QStringLiteral("7"));
+        typeOver(FindControl<QLineEdit>(d, "PosNoEdit"), QStringLiteral("7"));
         clickTab(d, 2);
         quantityShown = list->topLevelItem(lifter)->text(5);
         click(d, "OkBut");
@@ -340,13 +331,13 @@ TEST_F(SetFurnDlgTest, AddedAndDeletedLines)
         clickTab(d, 2);
         for (int i = 0; i < 2; ++i) { // the second time the same line grows
             WhenModalOpens([&](QDialog *line) {
-                typeOver(child<QLineEdit>(line, "ArticleEdit"), QStringLiteral("AX-SZ-9"));
-                typeOver(child<QLineEdit>(line, "SideNoEdit"), QStringLiteral("4"));
+                typeOver(FindControl<QLineEdit>(line, "ArticleEdit"), QStringLiteral("AX-SZ-9"));
+                typeOver(FindControl<QLineEdit>(line, "SideNoEdit"), QStringLiteral("4"));
                 click(line, "OkBut");
             });
             click(d, "AddArticleBut");
         }
-        clickRow(child<QTreeWidget>(d, "ItemListView"), rowOfArticle(position, QStringLiteral("AX-BLOK-9")));
+        clickRow(FindControl<QTreeWidget>(d, "ItemListView"), rowOfArticle(position, QStringLiteral("AX-BLOK-9")));
         click(d, "DeleteArticleBut");
         click(d, "OkBut");
     });
@@ -405,7 +396,7 @@ TEST_F(SetFurnDlgTest, ExplainPageShowsWhyARowWasLeftOut)
     int refusedShown = 0, keptAmongRefused = 0;
     WhenModalOpens([&](QDialog *d) {
         clickTab(d, 3);
-        auto *list = child<QTreeWidget>(d, "ExplainListView");
+        auto *list = FindControl<QTreeWidget>(d, "ExplainListView");
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             if (QTreeWidgetItem *row = list->topLevelItem(i); row->text(2) == QLatin1String("AX-ZASCH"))
                 latch = QStringList{row->text(0), row->text(3), row->text(4)};
@@ -429,7 +420,7 @@ TEST_F(SetFurnDlgTest, OptionsArePresetToTheDefaultsAndAChoiceIsStored)
     TSetFurnDlg dialog;
     QStringList preset;
     WhenModalOpens([&](QDialog *d) {
-        auto *options = child<TOptionInspector>(d, "DI");
+        auto *options = FindControl<TOptionInspector>(d, "DI");
         EXPECT_EQ(options->lines().size(), 3u); // two of the set, one of the handle
         for (int group : {1010, 1020})
             preset << options->valueEditor(0, group)->currentText();
@@ -466,7 +457,7 @@ TEST_P(MissingMainSet, OkShowsWhichOneAndKeepsTheDialogOpen)
     TSetFurnDlg dialog;
     bool stayedOpen = false, radiosEnabled = false;
     WhenModalOpens([&](QDialog *d) {
-        radiosEnabled = child<QRadioButton>(d, "LeftFlugelRadio")->isEnabled();
+        radiosEnabled = FindControl<QRadioButton>(d, "LeftFlugelRadio")->isEnabled();
         if (c.leftSet)
             chooseByKeys(combo(d, "ComplectCombo"), QString::fromLatin1(c.leftSet));
         click(d, "OkBut");
@@ -517,11 +508,11 @@ TEST_P(UserHandleHeight, FollowsTheFirmSettingAndKeepsAStoredHeight)
     bool enabled = false;
     QString shown;
     WhenModalOpens([&](QDialog *d) {
-        auto *box = child<QCheckBox>(d, "UserDefineHeightCheck");
+        auto *box = FindControl<QCheckBox>(d, "UserDefineHeightCheck");
         if (c.clickBox)
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
         enabled = box->isEnabled();
-        shown = child<QLineEdit>(d, "UserDefineHeightEdit")->text();
+        shown = FindControl<QLineEdit>(d, "UserDefineHeightEdit")->text();
         click(d, "OkBut");
     });
     ASSERT_TRUE(dialog.Execute(&position));
@@ -552,20 +543,20 @@ TEST_F(SetFurnDlgTest, AdditionalSetsAreAddedAndDeleted)
         return t;
     };
     WhenModalOpens([&](QDialog *d) {
-        auto *list = child<QTreeWidget>(d, "ComplectListView");
-        auto *mark = child<QLabel>(d, "DopCompExistsLab");
+        auto *list = FindControl<QTreeWidget>(d, "ComplectListView");
+        auto *mark = FindControl<QLabel>(d, "DopCompExistsLab");
         markedAtStart = !mark->isHidden();
         clickTab(d, 1);
         shownAtStart = texts(list);
         clickRow(list, 0);
         QTest::keyClick(list, Qt::Key_Delete);
         WhenModalOpens([&](QDialog *sets) {
-            auto *tree = child<QTreeWidget>(sets, "TreeView");
+            auto *tree = FindControl<QTreeWidget>(sets, "TreeView");
             const auto nodes = tree->findItems(QStringLiteral("Ручка оконная"), Qt::MatchExactly | Qt::MatchRecursive);
             ASSERT_EQ(nodes.size(), 1);
             tree->scrollToItem(nodes.first());
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(nodes.first()).center());
-            QTest::keyClick(child<QWidget>(sets, "Grid"), Qt::Key_Return);
+            QTest::keyClick(FindControl<QWidget>(sets, "Grid"), Qt::Key_Return);
         });
         QTest::keyClick(list, Qt::Key_Insert);
         shownAfter = texts(list);
@@ -605,11 +596,11 @@ TEST_F(SetFurnDlgTest, UnknownArticleTypedByHandStopsTheListAndOk)
     WhenModalOpens([&](QDialog *d) {
         clickTab(d, 2);
         WhenModalOpens([&](QDialog *line) {
-            typeOver(child<QLineEdit>(line, "ArticleEdit"), QStringLiteral("NO-SUCH"));
+            typeOver(FindControl<QLineEdit>(line, "ArticleEdit"), QStringLiteral("NO-SUCH"));
             click(line, "OkBut");
         });
         click(d, "AddArticleBut");
-        auto *list = child<QTreeWidget>(d, "ItemListView");
+        auto *list = FindControl<QTreeWidget>(d, "ItemListView");
         rowsShown = list->topLevelItemCount();
         click(d, "OkBut");
         stayedOpen = d->isVisible();

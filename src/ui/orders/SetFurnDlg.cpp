@@ -646,19 +646,33 @@ void TSetFurnDlg::addArticle()
     if (dialog.Execute(QString(), 0, QString(), 0, 1) && !dialog.Article().isEmpty())
         set->AddItem(m_fitting->catalog(), dialog.Article(), QString(), QString(), false, 0, dialog.Note(),
                      dialog.Quantity(), dialog.SideNo());
+    linesEditedByHand();
+}
+
+// The set holding the line on the selected row of the article list, with the line's index;
+// none for the separator row or no selection.
+std::pair<TzxfFurnComp *, int> TSetFurnDlg::selectedLine() const
+{
+    const FittingLineRef line = LineOfRow(m_ui->ItemListView->currentItem());
+    TzxfFurnComp *set = line.isLine() ? sash(line.Sash).Composition.get() : nullptr;
+    if (!set || line.Index < 0 || line.Index >= set->Count())
+        return {nullptr, -1};
+    return {set, line.Index};
+}
+
+// Edits and deletions check "Не пересчитывать комплект", also when nothing changed.
+void TSetFurnDlg::linesEditedByHand()
+{
     m_ui->NoRecalcCheck->setChecked(true);
     fillArticleList();
 }
 
 void TSetFurnDlg::editArticle()
 {
-    const FittingLineRef line = LineOfRow(m_ui->ItemListView->currentItem());
-    if (!line.isLine())
+    const auto [set, index] = selectedLine();
+    if (!set)
         return;
-    TzxfFurnComp *set = sash(line.Sash).Composition.get();
-    if (!set || line.Index >= set->Count())
-        return;
-    TzxfFurnItem &item = set->Items[std::size_t(line.Index)];
+    TzxfFurnItem &item = set->Items[std::size_t(index)];
     TChangeFurnDlg dialog(this);
     if (dialog.Execute(item.Article, item.SideNo, item.Note, item.Length, item.Quantity)
         && !dialog.Article().isEmpty()) {
@@ -668,21 +682,16 @@ void TSetFurnDlg::editArticle()
         item.Note = dialog.Note();
         item.SideNo = dialog.SideNo();
     }
-    m_ui->NoRecalcCheck->setChecked(true);
-    fillArticleList();
+    linesEditedByHand();
 }
 
 void TSetFurnDlg::deleteArticle()
 {
-    const FittingLineRef line = LineOfRow(m_ui->ItemListView->currentItem());
-    if (!line.isLine())
+    const auto [set, index] = selectedLine();
+    if (!set)
         return;
-    TzxfFurnComp *set = sash(line.Sash).Composition.get();
-    if (!set || line.Index >= set->Count())
-        return;
-    set->Items.erase(set->Items.begin() + line.Index);
-    m_ui->NoRecalcCheck->setChecked(true);
-    fillArticleList();
+    set->Items.erase(set->Items.begin() + index);
+    linesEditedByHand();
 }
 
 // The choices computed on a copy of the position with the engine explaining itself; the

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace Ui {
 class TSetFurnDlg;
@@ -23,6 +24,7 @@ class TChoiceCombo;
 class TzxfConstruction;
 class TzxfFittingEngine;
 class TzxfFlugel;
+class TzxfFurnComp;
 
 // "Фурнитура": for each sash of one position the fitting system, striker system, cover colour,
 // profile parameters, the seven components with their options and the additional sets; OK
@@ -105,6 +107,8 @@ private:
     void addExtraComplect();
     void deleteExtraComplect();
     void fillArticleList();
+    std::pair<TzxfFurnComp *, int> selectedLine() const;
+    void linesEditedByHand();
     void addArticle();
     void editArticle();
     void deleteArticle();
