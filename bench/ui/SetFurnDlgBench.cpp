@@ -192,10 +192,6 @@ BENCHMARK(BM_ApplyTiltAndTurn)->Unit(benchmark::kMicrosecond);
 void BM_FitTestEverySetOfLargeCatalog(benchmark::State &state)
 {
     const QString file = qEnvironmentVariable("ZXF_BENCH_CATALOG");
-    if (file.isEmpty()) {
-        state.SkipWithError("ZXF_BENCH_CATALOG names no catalog file");
-        return;
-    }
     std::shared_ptr<const CatalogSnapshot> catalog;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("setfurn-bench"));
@@ -223,7 +219,6 @@ void BM_FitTestEverySetOfLargeCatalog(benchmark::State &state)
     state.counters["sets"] = double(catalog->complects().size());
     state.counters["fit"] = double(fits);
 }
-BENCHMARK(BM_FitTestEverySetOfLargeCatalog)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -233,6 +228,9 @@ int main(int argc, char **argv)
     TDesktopApplication app(argc, argv);
     InitDesktopEnvironment();
     DialogMessageSink::setTesting(true); // a box would wait for a click
+    if (!qEnvironmentVariableIsEmpty("ZXF_BENCH_CATALOG"))
+        benchmark::RegisterBenchmark("BM_FitTestEverySetOfLargeCatalog", BM_FitTestEverySetOfLargeCatalog)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
