@@ -179,7 +179,8 @@ void TSetFurnDlg::connectControls()
             [this](bool checked) { Guarded([&] { onHeightToggled(checked); }); });
     connect(m_ui->UserDefineHeightEdit, &QLineEdit::editingFinished, this, &TSetFurnDlg::refreshPreview);
 
-    connect(m_ui->PC, &QTabWidget::currentChanged, this, [this](int index) { onPageChanged(index); });
+    connect(m_ui->PC, &QTabWidget::currentChanged, this,
+            [this](int index) { Guarded([&] { onPageChanged(index); }); });
     connect(m_ui->AddComplectBut, &QPushButton::clicked, this, [this] { Guarded([this] { addExtraComplect(); }); });
     connect(m_ui->DeleteComplectBut, &QPushButton::clicked, this, [this] { deleteExtraComplect(); });
     connect(m_ui->AddArticleBut, &QPushButton::clicked, this, [this] { Guarded([this] { addArticle(); }); });
