@@ -31,6 +31,10 @@ public:
     // The keys the list offers now (the grey entry of a key the list lacks not included).
     QStringList offeredKeys() const;
 
+    // Opening narrows the list anew; closing tells the owner.
+    void showPopup() override;
+    void hidePopup() override;
+
 signals:
     // The user chose an entry, with the mouse or the keyboard.
     void keyChosen();
@@ -38,10 +42,6 @@ signals:
     void cleared();
     // The list closed, chosen or not.
     void closedUp();
-
-public:
-    void showPopup() override;
-    void hidePopup() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -11,7 +11,6 @@ namespace zxf {
 
 class CatalogSnapshot;
 struct ComplectRow;
-struct ParamRow;
 class TzxfFittingEngine;
 class TzxfFlugel;
 
