@@ -158,6 +158,8 @@ Qt::ItemFlags CatalogTable::flags(const QModelIndex &index) const
 void CatalogTable::sort(int column, Qt::SortOrder order)
 {
     m_viewSort = column >= 0 && column < QSqlTableModel::columnCount();
+    m_sortColumn = column;
+    m_sortOrder = order;
     QSqlTableModel::sort(column, order);
 }
 

@@ -51,6 +51,11 @@ public:
     // The condition in force: the dialog's filter when it is on, else the standing one.
     QString effectiveFilter() const;
 
+    // The column a view sorted the rows by (-1: the table's record order) and its direction, so
+    // that a dialog can put back the order it found.
+    int viewSortColumn() const { return m_viewSort ? m_sortColumn : -1; }
+    Qt::SortOrder viewSortOrder() const { return m_sortOrder; }
+
     // A value written as an SQL literal for a filter text ('O''Brien', 12).
     QString SqlLiteral(const QVariant &value) const;
 
@@ -79,6 +84,8 @@ private:
     bool m_filtered = false;
     bool m_active = false;
     bool m_viewSort = false;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 } // namespace zxf

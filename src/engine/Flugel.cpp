@@ -293,20 +293,23 @@ void TzxfFlugel::BuildMaterialList(const FittingContext &context)
     std::vector<TzxfMatListItem> lines;
     if (Composition) {
         lines.reserve(Composition->Items.size());
-        for (const TzxfFurnItem &item : Composition->Items) {
-            TzxfMatListItem line;
-            line.Code = item.Article;
-            // running metres for articles cut to length
-            line.Quantity = item.Length == 0 ? float(item.Quantity)
-                                             : float(double(item.Length) * item.Quantity / 1000.0);
-            const Money price = GetArticlePrice(context.catalog(), context.prices(), item.Article);
-            line.Sum = price;
-            line.Price = price;
-            line.Cost = lineCost(price, line.Quantity);
-            lines.push_back(std::move(line));
-        }
+        for (const TzxfFurnItem &item : Composition->Items)
+            lines.push_back(MaterialLineOf(context, item));
     }
     Materials = std::move(lines);
+}
+
+TzxfMatListItem TzxfFlugel::MaterialLineOf(const FittingContext &context, const TzxfFurnItem &item)
+{
+    TzxfMatListItem line;
+    line.Code = item.Article;
+    // running metres for articles cut to length
+    line.Quantity = item.Length == 0 ? float(item.Quantity) : float(double(item.Length) * item.Quantity / 1000.0);
+    const Money price = GetArticlePrice(context.catalog(), context.prices(), item.Article);
+    line.Sum = price;
+    line.Price = price;
+    line.Cost = lineCost(price, line.Quantity);
+    return line;
 }
 
 Money TzxfFlugel::MaterialCost() const

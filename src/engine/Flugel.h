@@ -74,6 +74,9 @@ public:
     void FreeComposition();
 
     void BuildMaterialList(const FittingContext &context);
+    // The material line of one fitting line: pieces, or running metres for an article cut to
+    // length, at the article's price. Raises the price lookup's message.
+    static TzxfMatListItem MaterialLineOf(const FittingContext &context, const TzxfFurnItem &item);
     Money MaterialCost() const;
 
     void SaveToStream(SpecStream &stream) const;

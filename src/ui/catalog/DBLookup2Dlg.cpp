@@ -4,6 +4,7 @@
 #include "catalog/CatalogTable.h"
 #include "core/Error.h"
 #include "ui/common/GridColumns.h"
+#include "ui/common/GridSelection.h"
 #include "ui/common/Guarded.h"
 #include "ui/common/ScopedTableFilter.h"
 
@@ -58,7 +59,7 @@ TDBLookup2Dlg::TDBLookup2Dlg(QWidget *parent)
     connect(m_ui->CancelBut, &QPushButton::clicked, this, &QDialog::reject);
     auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::WindowShortcut);
-    connect(f3, &QShortcut::activated, this, [this] { toggleRowSelection(); });
+    connect(f3, &QShortcut::activated, this, [this] { ToggleWholeRowSelection(m_ui->Grid); });
 }
 
 TDBLookup2Dlg::~TDBLookup2Dlg() = default;
@@ -163,18 +164,6 @@ bool TDBLookup2Dlg::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TDBLookup2Dlg::toggleRowSelection()
-{
-    QTableView *grid = m_ui->Grid;
-    const bool rows = grid->selectionBehavior() == QAbstractItemView::SelectRows;
-    grid->setSelectionBehavior(rows ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
-    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
-    if (!rows)
-        flags |= QItemSelectionModel::Rows;
-    if (grid->currentIndex().isValid())
-        grid->selectionModel()->select(grid->currentIndex(), flags);
 }
 
 void TDBLookup2Dlg::rememberCurrentRow()

@@ -48,7 +48,6 @@ private:
     void bind(QAbstractItemModel *model, const QStringList &columns);
     void onActivated();
     int rowOfKey(const QVariant &key) const;
-    void toggleRowSelection();
     void rememberCurrentRow();
 
     std::unique_ptr<Ui::TDBLookup2Dlg> m_ui;

@@ -39,6 +39,16 @@ T *Child(const QWidget *parent, const char *name)
 // The texts of the boxes shown since the last call.
 QStringList TakeBoxTexts();
 
+// The control of that object name below parent; fails the test when there is none.
+template <typename T = QWidget>
+T *FindControl(QWidget *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        ADD_FAILURE() << "no control " << name;
+    return found;
+}
+
 // Processes events until `done` holds or the time is over; true when it held.
 bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000);
 
