@@ -3,6 +3,7 @@
 // their real Execute and grabbed once they are up, so what is drawn is what a clerk sees.
 
 #include "DemoInstallation.h"
+#include "DemoOrder.h"
 
 #include "config/Setup.h"
 #include "core/Error.h"
@@ -25,6 +26,25 @@
 #include "catalog/CatalogSnapshot.h"
 #include "catalog/DM.h"
 #include "engine/ArticleSelector.h"
+#include "engine/Construction.h"
+#include "catalog/CurrencyRates.h"
+#include "catalog/PriceContext.h"
+#include "config/InstallConfig.h"
+#include "orders/Order.h"
+#include "ui/common/DesktopFitting.h"
+#include "ui/orders/ChangeFurnDlg.h"
+#include "ui/orders/OrderForm.h"
+#include "ui/orders/OrderPropDlg.h"
+#include "ui/orders/SelectArticleDlg.h"
+#include "ui/orders/SelectComplectDlg.h"
+#include "ui/orders/SetFurnDlg.h"
+#include "ui/orders/SimplePosPropDlg.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
 
 #include <QDir>
 #include <QMenu>
@@ -47,18 +67,32 @@ void save(QWidget *widget, const QString &name)
     g_written << file;
 }
 
-// Runs `show` (which opens a modal dialog and waits for it) and grabs the dialog once it is up.
-void grabModal(const QString &name, const std::function<void()> &show)
+// One picture of an open dialog: its file name and what to change in the dialog before.
+struct Shot
+{
+    QString name;
+    std::function<void(QWidget *)> prepare;
+};
+
+// Runs `show` (which opens a modal dialog and waits for it) and grabs the dialog once it is up,
+// once per shot, then closes it.
+void grabModal(const QList<Shot> &shots, const std::function<void()> &show)
 {
     bool grabbed = false;
     auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [&grabbed, poll, name] {
+    QObject::connect(poll, &QTimer::timeout, poll, [&grabbed, poll, shots] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
         poll->stop();
-        QTimer::singleShot(50, modal, [&grabbed, modal, name] {
-            save(modal, name);
+        QTimer::singleShot(50, modal, [&grabbed, modal, shots] {
+            for (const Shot &shot : shots) {
+                if (shot.prepare) {
+                    shot.prepare(modal);
+                    QApplication::processEvents();
+                }
+                save(modal, shot.name);
+            }
             grabbed = true;
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
@@ -70,7 +104,83 @@ void grabModal(const QString &name, const std::function<void()> &show)
     show();
     delete poll;
     if (!grabbed)
-        throw zxf::Error(QStringLiteral("Окно %1 не появилось").arg(name));
+        throw zxf::Error(QStringLiteral("Окно %1 не появилось").arg(shots.first().name));
+}
+
+void grabModal(const QString &name, const std::function<void()> &show)
+{
+    grabModal(QList<Shot>{{name, {}}}, show);
+}
+
+// A shot of each page of the dialog's tab widget `tabs`, named <name>-<n>.
+QList<Shot> pageShots(const QString &name, const char *tabs, int pages)
+{
+    QList<Shot> shots;
+    for (int page = 0; page < pages; ++page)
+        shots.append({QStringLiteral("%1-%2").arg(name).arg(page + 1), [tabs, page](QWidget *dialog) {
+                          if (auto *widget = dialog->findChild<QTabWidget *>(QLatin1String(tabs)))
+                              widget->setCurrentIndex(page);
+                      }});
+    return shots;
+}
+
+// The order windows on the demo order: the order window with each position selected, the
+// order's and the positions' dialogs, the fitting dialog of the stulp pair with its pages and
+// the dialogs it opens.
+void grabOrderWindows(const QString &orderFile)
+{
+    zxf::RegisterOrderWindow();
+    zxf::TMainForm main;
+    main.resize(1280, 820);
+    main.show();
+    auto *form = new zxf::TOrderForm(&main);
+    if (!form->LoadOrder(orderFile))
+        throw zxf::Error(QStringLiteral("Демо-заказ не открылся: %1").arg(orderFile));
+    main.addChild(form);
+    if (auto *window = main.mdiArea()->activeSubWindow())
+        window->showMaximized();
+    auto *list = form->findChild<QTableView *>(QStringLiteral("ListView"));
+    const int rows = list ? list->model()->rowCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        list->selectRow(row);
+        QApplication::processEvents();
+        save(&main, row == 0 ? QStringLiteral("TOrderForm") : QStringLiteral("TOrderForm-%1").arg(row + 1));
+    }
+
+    zxf::TzxfOrder &order = form->order();
+    grabModal(pageShots(QStringLiteral("TOrderPropDlg"), "PC", 4), [&order] {
+        bool changed = false;
+        zxf::TOrderPropDlg().Execute(order, changed);
+    });
+    {
+        zxf::TzxfConstruction fresh(&order);
+        QList<Shot> figures;
+        for (int figure : {0, 2, 4, 7})
+            figures.append({QStringLiteral("TSimplePosPropDlg-%1").arg(figure), [figure](QWidget *dialog) {
+                                if (auto *scroll = dialog->findChild<QScrollBar *>(QStringLiteral("FigScroll")))
+                                    scroll->setValue(figure);
+                            }});
+        grabModal(figures, [&order, &fresh] { zxf::TSimplePosPropDlg().Execute(order, &fresh); });
+    }
+    zxf::TzxfConstruction *stulpPair = nullptr;
+    for (int i = 0; i < order.Count(); ++i)
+        if (order.Positions(i)->HasTwoSashes())
+            stulpPair = order.Positions(i);
+    if (stulpPair)
+        grabModal(pageShots(QStringLiteral("TSetFurnDlg"), "PC", 4), [stulpPair] { zxf::TSetFurnDlg().Execute(stulpPair); });
+    grabModal(QStringLiteral("TSelectComplectDlg"), [] {
+        zxf::TSelectComplectDlg().Execute(*zxf::DM()->T_FrnComp, QStringLiteral("ID"), QString(), 0, 0, {},
+                                          {QStringLiteral("Name")});
+    });
+    grabModal(QStringLiteral("TSelectArticleDlg"), [] {
+        zxf::TSelectArticleDlg().Execute(*zxf::DM()->T_Catalog, QStringLiteral("ID"), QString(), 0, 0, {},
+                                          {QStringLiteral("ID"), QStringLiteral("Name")}, QString(),
+                                          QStringLiteral("ID"));
+    });
+    grabModal(QStringLiteral("TChangeFurnDlg"), [] {
+        zxf::TChangeFurnDlg().Execute(QStringLiteral("AX-SHT-M"), 4, QStringLiteral("Отрезать по месту"), 630, 1);
+    });
+    main.CloseAll();
 }
 
 void grabMainWindow()
@@ -134,6 +244,13 @@ void grabAll()
         dialog.setWindowTitle(QStringLiteral("Курсы валют на 14.12.2026"));
         dialog.exec();
     });
+    // The order windows compute and price on the demo catalog in roubles.
+    zxf::LoadDesktopCatalog();
+    zxf::CurrencyRates rates;
+    zxf::LoadCurrencyRates(*zxf::CatalogSnapshot::current(), rates);
+    zxf::PriceContext::setCurrent(zxf::PriceContext(1, rates));
+    grabOrderWindows(zxf::SaveDemoOrder(*zxf::CatalogSnapshot::current(), zxf::OrdersDir()));
+
     grabModal(QStringLiteral("TDBLookup2Dlg"), [] {
         // The choice the engine offers for the demo handle: three colours of one element.
         const auto snapshot = zxf::CatalogSnapshot::load(zxf::DM()->T_FrnArt->database());
