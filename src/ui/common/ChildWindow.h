@@ -41,6 +41,14 @@ enum class ChildCommand {
     ArchiveOrders,  // "В архив"
 };
 
+// A registered order the registry window hands over: its number and its stored file name
+// (the registry's path form, "%" for the orders folder).
+struct RegisteredOrderRef
+{
+    QString number;
+    QString orderFile;
+};
+
 // What every child window of the main window (order, selection, registry) implements: the main
 // window routes its commands, its menu states and its save flow to the active child through
 // this interface alone, and never needs to know the child's class.
@@ -64,8 +72,10 @@ public:
     virtual QList<QMenu *> childMenus() const { return {}; }
     // The child's own start-up, run once right after a new document's window is made (queued).
     virtual void startUp() {}
-    // The registry window: whether its grid has selected rows (a new selection may take them).
+    // The registry window: whether its grid has selected rows (a new selection may take them),
+    // and those rows in selection order, the grid's selection cleared as they are taken.
     virtual bool hasSelectedRows() const { return false; }
+    virtual QList<RegisteredOrderRef> takeSelectedOrders() { return {}; }
 
     // Documents (orders and selections) are saved by the frame's save commands.
     virtual bool isDocument() const { return false; }
