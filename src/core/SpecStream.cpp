@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace zxf {
 
@@ -57,7 +58,122 @@ std::int64_t moneyToWhole(std::int64_t raw)
     return quotient;
 }
 
+// An empty text that, like a decoded one, is not null, without an allocation of its own.
+QString emptyText()
+{
+    return QStringLiteral("");
+}
+
 } // namespace
+
+// The texts read so far, by their bytes. An order repeats the same articles, notes, complects
+// and colours thousands of times; a text met again is the QString made for it the first time
+// (implicitly shared: changing one copy later leaves the others alone), which spares decoding
+// it and, above all, allocating and later freeing it. A fixed table of slots chosen by a hash
+// of the bytes, each holding the last text that fell into it, so unique texts cost no growth.
+// Slots name their bytes by offset: the bytes of a stream never change but by clear().
+class SpecStream::RepeatedTexts
+{
+public:
+    explicit RepeatedTexts(qsizetype streamSize)
+    {
+        // about one slot for every 512 bytes of the stream, 16 to 4096
+        const auto slotCount = std::bit_ceil(std::uint64_t(std::clamp<qsizetype>(streamSize / 512, 16, 4096)));
+        m_slots.resize(slotCount);
+        m_shift = 64 - std::countr_zero(slotCount);
+    }
+
+    // The text of the length bytes at offset (not 0), cut at a zero byte.
+    QString text(const char *data, qsizetype offset, qsizetype length)
+    {
+        const char *bytes = data + offset;
+        if (length <= MaxLength) {
+            // Equal to a text held, the bytes hold no zero byte either.
+            Slot &slot = m_slots[slotOf(bytes, length)];
+            if (slot.length == length && sameBytes(data + slot.offset, bytes, length)) {
+                // Compared next time with these bytes, which are then still near in the caches.
+                slot.offset = offset;
+                return slot.text;
+            }
+        }
+        const qsizetype cut = lengthBeforeZero(bytes, length);
+        if (cut == 0)
+            return emptyText();
+        // Long texts are rarely repeated and not worth hashing.
+        if (cut > MaxLength)
+            return FromCp1251(QByteArrayView(bytes, cut));
+        Slot &slot = m_slots[slotOf(bytes, cut)];
+        if (cut == length || slot.length != cut || !sameBytes(data + slot.offset, bytes, cut)) {
+            slot.text = FromCp1251(QByteArrayView(bytes, cut));
+            slot.length = cut;
+        }
+        slot.offset = offset;
+        return slot.text;
+    }
+
+private:
+    static constexpr qsizetype MaxLength = 256;
+
+    struct Slot
+    {
+        qsizetype offset = 0;
+        qsizetype length = 0; // 0: unused (empty texts never come here)
+        QString text;
+    };
+
+    static qsizetype lengthBeforeZero(const char *bytes, qsizetype length)
+    {
+        const void *zero = std::memchr(bytes, '\0', std::size_t(length));
+        return zero ? static_cast<const char *>(zero) - bytes : length;
+    }
+
+    template <typename Word>
+    static std::uint64_t load(const char *bytes)
+    {
+        Word word;
+        std::memcpy(&word, bytes, sizeof word);
+        return word;
+    }
+
+    // The bytes of a text as 64-bit words: whole words and the last eight bytes (overlapping);
+    // four to seven bytes as the first and the last four; one to three packed. Every byte of
+    // the text is in a word.
+    static qsizetype wordCount(qsizetype length) { return length >= 8 ? (length + 7) / 8 : 1; }
+
+    static std::uint64_t word(const char *bytes, qsizetype length, qsizetype index)
+    {
+        if (length >= 8)
+            return load<std::uint64_t>(bytes + std::min(8 * index, length - 8));
+        if (length >= 4)
+            return load<std::uint32_t>(bytes) << 32 | load<std::uint32_t>(bytes + length - 4);
+        const auto byte = [bytes](qsizetype at) { return std::uint64_t(static_cast<unsigned char>(bytes[at])); };
+        return byte(0) | byte(length / 2) << 8 | byte(length - 1) << 16;
+    }
+
+    std::size_t slotOf(const char *bytes, qsizetype length) const
+    {
+        constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
+        std::uint64_t hash = std::uint64_t(length) * Multiplier;
+        for (qsizetype i = 0, count = wordCount(length); i < count; ++i) {
+            hash = (hash ^ word(bytes, length, i)) * Multiplier;
+            hash ^= hash >> 32;
+        }
+        return std::size_t(hash >> m_shift);
+    }
+
+    static bool sameBytes(const char *a, const char *b, qsizetype length)
+    {
+        for (qsizetype i = 0, count = wordCount(length); i < count; ++i)
+            if (word(a, length, i) != word(b, length, i))
+                return false;
+        return true;
+    }
+
+    std::vector<Slot> m_slots;
+    int m_shift = 0;
+};
+
+SpecStream::SpecStream() = default;
 
 SpecStream::SpecStream(QByteArray data) : m_data(std::move(data)), m_size(m_data.size()) {}
 
@@ -73,6 +189,10 @@ SpecStream SpecStream::overBytes(QByteArrayView data)
     return SpecStream(QByteArray::fromRawData(data.data(), data.size()));
 }
 
+SpecStream::~SpecStream() = default;
+SpecStream::SpecStream(SpecStream &&other) noexcept = default;
+SpecStream &SpecStream::operator=(SpecStream &&other) noexcept = default;
+
 const QByteArray &SpecStream::data() const
 {
     m_data.truncate(m_size);
@@ -84,6 +204,7 @@ void SpecStream::clear()
     m_data.clear();
     m_size = 0;
     m_pos = 0;
+    m_texts.reset();
 }
 
 void SpecStream::reserve(qsizetype bytes)
@@ -97,6 +218,7 @@ void SpecStream::flush()
         return;
     writeAll(*m_device, QByteArrayView(m_data.constData(), m_size));
     m_size = 0;
+    m_texts.reset(); // the buffer is used again
 }
 
 void SpecStream::writeAll(QIODevice &device, QByteArrayView bytes)
@@ -197,31 +319,43 @@ void SpecStream::writeLines(const QStringList &lines)
     m_size = text - m_data.constData();
 }
 
-QString SpecStream::readString()
+QByteArrayView SpecStream::takeText(qsizetype &offset)
 {
-    const qsizetype offset = m_pos;
+    const qsizetype start = m_pos;
     requireBytes(LengthSize);
     const std::int32_t length = qFromLittleEndian<std::int32_t>(m_data.constData() + m_pos);
     if (length < 0)
         throw Error(QStringLiteral("Недопустимая длина строки %1 в потоке по смещению %2")
                         .arg(length)
-                        .arg(offset));
+                        .arg(start));
     if (length > remaining() - LengthSize)
         throw Error(QStringLiteral("Ошибка чтения строки из потока!\r\nЗаказано: [%1 символов], "
                                    "Считано: [%2 символов]!\r\n(смещение %3)")
                         .arg(length)
                         .arg(remaining() - LengthSize)
-                        .arg(offset));
-    m_pos += LengthSize;
-    QByteArrayView bytes(m_data.constData() + m_pos, length);
-    m_pos += length;
-    const qsizetype zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes = bytes.first(zero);
-    return FromCp1251(bytes);
+                        .arg(start));
+    offset = m_pos + LengthSize;
+    m_pos = offset + length;
+    return QByteArrayView(m_data.constData() + offset, length);
 }
 
-std::int32_t SpecStream::readInt32()
+QString SpecStream::textAt(qsizetype offset, qsizetype length)
+{
+    if (length == 0)
+        return emptyText();
+    if (!m_texts)
+        m_texts = std::make_unique<RepeatedTexts>(m_size);
+    return m_texts->text(m_data.constData(), offset, length);
+}
+
+QString SpecStream::readString()
+{
+    qsizetype offset = 0;
+    const QByteArrayView bytes = takeText(offset);
+    return textAt(offset, bytes.size());
+}
+
+std::int32_t SpecStream::convertInt32()
 {
     const Record record = readRecord();
     return static_cast<std::int32_t>(recordAsWhole(record, std::numeric_limits<std::int32_t>::min(),
@@ -229,13 +363,13 @@ std::int32_t SpecStream::readInt32()
                                                    QStringLiteral("целое")));
 }
 
-std::uint8_t SpecStream::readByte()
+std::uint8_t SpecStream::convertByte()
 {
     const Record record = readRecord();
     return static_cast<std::uint8_t>(recordAsWhole(record, 0, 255, QStringLiteral("байт")));
 }
 
-bool SpecStream::readBoolean()
+bool SpecStream::convertBoolean()
 {
     const Record record = readRecord();
     switch (record.tag) {
@@ -247,12 +381,12 @@ bool SpecStream::readBoolean()
     }
 }
 
-double SpecStream::readReal()
+double SpecStream::convertReal()
 {
     return recordAsDouble(readRecord());
 }
 
-float SpecStream::readSingle()
+float SpecStream::convertSingle()
 {
     const Record record = readRecord();
     const double value = recordAsDouble(record);
@@ -266,7 +400,7 @@ double SpecStream::readDate()
     return recordAsDouble(readRecord());
 }
 
-Money SpecStream::readMoney()
+Money SpecStream::convertMoney()
 {
     const Record record = readRecord();
     switch (record.tag) {
@@ -288,20 +422,23 @@ Money SpecStream::readMoney()
 
 QStringList SpecStream::readLines()
 {
-    const QString text = readString();
+    qsizetype offset = 0;
+    QByteArrayView text = takeText(offset);
+    if (const qsizetype zero = text.indexOf('\0'); zero >= 0)
+        text.truncate(zero);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
             continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+        lines.append(textAt(offset + start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines.append(text.mid(start));
+        lines.append(textAt(offset + start, text.size() - start));
     return lines;
 }
 

@@ -1,3 +1,4 @@
+#include "core/Cp1251.h"
 #include "core/Error.h"
 #include "core/SpecStream.h"
 
@@ -177,6 +178,55 @@ TEST(SpecStreamTest, LinesSplitOnAnyLineBreak)
     for (const Case &c : cases) {
         SpecStream in(lengthPrefix(static_cast<std::int32_t>(c.text.size())) + c.text);
         EXPECT_EQ(in.readLines(), c.lines) << c.text.toHex().constData();
+    }
+}
+
+// Texts met again are shared instead of decoded anew; whatever the reader keeps of texts read
+// before must never stand in for different bytes: other lengths, a difference in any byte, a
+// zero byte that cuts a text to one met before, more distinct texts than it keeps.
+TEST(SpecStreamTest, RepeatedTextsReadAsTheirOwnBytes)
+{
+    QList<QByteArray> texts = {"K1", "K2", "K1\0junk", "ART-0001", "ART-0002", "ART-00012", "ab",
+                               "abc", "abcd", "abcde", "abcdefgh", "abcdefghi", "\xCF\xF0\xE8\xEC\xE5\xF7\xE0\xED\xE8\xE5",
+                               QByteArray(40, 'x') + "1" + QByteArray(40, 'x'), QByteArray(40, 'x') + "2" + QByteArray(40, 'x'),
+                               QByteArray(300, 'y'), QByteArray(300, 'y') + QByteArray(1, '\0') + "z", QByteArray("\0a", 2)};
+    for (int i = 0; i < 3000; ++i)
+        texts.append("P" + QByteArray::number(i));
+    QByteArray data;
+    QStringList expected;
+    for (int round = 0; round < 3; ++round) {
+        for (const QByteArray &text : texts) {
+            data += lengthPrefix(std::int32_t(text.size())) + text;
+            const qsizetype zero = text.indexOf('\0');
+            expected.append(zxf::FromCp1251(zero < 0 ? text : text.left(zero)));
+        }
+    }
+    SpecStream in = SpecStream::overBytes(data);
+    for (const QString &text : expected)
+        ASSERT_EQ(in.readString(), text);
+    EXPECT_TRUE(in.atEnd());
+
+    in.rewind();
+    const QString first = in.readString();
+    in.readString();
+    EXPECT_TRUE(in.readString().isSharedWith(first)) << "K1 cut at its zero byte is the K1 read before";
+}
+
+// A stream emptied and written again holds other bytes where the old text was.
+TEST(SpecStreamTest, TextsReadBeforeClearAreNotReadAgain)
+{
+    for (char first = 'a'; first <= 'z'; ++first) {
+        for (char second = 'a'; second <= 'z'; ++second) {
+            const QString text = QString(QChar(first)) + QChar(second);
+            SpecStream stream;
+            stream.writeString(QStringLiteral("ЖЖ"));
+            stream.rewind();
+            stream.readString();
+            stream.clear();
+            stream.writeString(text);
+            stream.rewind();
+            ASSERT_EQ(stream.readString(), text);
+        }
     }
 }
 
