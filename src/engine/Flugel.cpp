@@ -347,6 +347,7 @@ void TzxfFlugel::LoadFromStream(SpecStream &stream, int versionKey)
     Materials.clear();
 
     const std::int32_t pointCount = stream.readCount(MaxContourItems, PointRecordBytes);
+    Points.reserve(std::size_t(pointCount));
     for (std::int32_t i = 0; i < pointCount; ++i) {
         const std::int32_t x = stream.readInt32();
         const std::int32_t y = stream.readInt32();
@@ -357,6 +358,7 @@ void TzxfFlugel::LoadFromStream(SpecStream &stream, int versionKey)
         throw Error(QStringLiteral("Число сторон створки (%1) больше числа ее вершин (%2)!")
                         .arg(sideCount)
                         .arg(pointCount));
+    Sides.reserve(std::size_t(sideCount));
     for (std::int32_t i = 0; i < sideCount; ++i) {
         auto side = std::make_unique<TzxfLine>(this);
         side->Radius1 = stream.readSingle();
@@ -391,12 +393,9 @@ void TzxfFlugel::LoadFromStream(SpecStream &stream, int versionKey)
         Composition.reset();
     }
     const std::int32_t lineCount = stream.readCount(MaxMaterialLines, MaterialRecordBytes);
-    Materials.reserve(lineCount);
-    for (std::int32_t i = 0; i < lineCount; ++i) {
-        TzxfMatListItem line;
-        line.LoadFromStream(stream);
-        Materials.push_back(std::move(line));
-    }
+    Materials.reserve(std::size_t(lineCount));
+    for (std::int32_t i = 0; i < lineCount; ++i)
+        Materials.emplace_back().LoadFromStream(stream);
 }
 
 } // namespace zxf
