@@ -71,26 +71,31 @@ QString emptyText()
 // (implicitly shared: changing one copy later leaves the others alone), which spares decoding
 // it and, above all, allocating and later freeing it. A fixed table of slots chosen by a hash
 // of the bytes, each holding the last text that fell into it, so unique texts cost no growth.
-// Slots name their bytes by offset: the bytes of a stream never change but by clear().
+// A slot keeps the first and the last eight bytes of its text; the bytes between, of a text
+// longer than 16, are compared where the text was last met: the bytes of a stream never
+// change but by clear().
 class SpecStream::RepeatedTexts
 {
 public:
     explicit RepeatedTexts(qsizetype streamSize)
     {
-        // about one slot for every 512 bytes of the stream, 16 to 4096
-        const auto slotCount = std::bit_ceil(std::uint64_t(std::clamp<qsizetype>(streamSize / 512, 16, 4096)));
+        // about one slot for every 512 bytes of the stream, 16 to 2048 (a table under 128 KiB
+        // comes from the heap, not a mapping of its own)
+        const auto slotCount = std::bit_ceil(std::uint64_t(std::clamp<qsizetype>(streamSize / 512, 16, 2048)));
         m_slots.resize(slotCount);
         m_shift = 64 - std::countr_zero(slotCount);
     }
 
-    // The text of the length bytes at offset (not 0), cut at a zero byte.
+    // The text of the length bytes at offset, cut at a zero byte. Every text follows its four
+    // length bytes in the data, so at least four bytes end at the end of the text.
     QString text(const char *data, qsizetype offset, qsizetype length)
     {
         const char *bytes = data + offset;
         if (length <= MaxLength) {
             // Equal to a text held, the bytes hold no zero byte either.
-            Slot &slot = m_slots[slotOf(bytes, length)];
-            if (slot.length == length && sameBytes(data + slot.offset, bytes, length)) {
+            const Key key = keyOf(bytes, length);
+            Slot &slot = m_slots[slotOf(key, bytes)];
+            if (slot.key == key && sameMiddle(data + slot.offset, bytes, length)) {
                 // Compared next time with these bytes, which are then still near in the caches.
                 slot.offset = offset;
                 return slot.text;
@@ -102,10 +107,11 @@ public:
         // Long texts are rarely repeated and not worth hashing.
         if (cut > MaxLength)
             return FromCp1251(QByteArrayView(bytes, cut));
-        Slot &slot = m_slots[slotOf(bytes, cut)];
-        if (cut == length || slot.length != cut || !sameBytes(data + slot.offset, bytes, cut)) {
+        const Key key = keyOf(bytes, cut);
+        Slot &slot = m_slots[slotOf(key, bytes)];
+        if (cut == length || !(slot.key == key && sameMiddle(data + slot.offset, bytes, cut))) {
             slot.text = FromCp1251(QByteArrayView(bytes, cut));
-            slot.length = cut;
+            slot.key = key;
         }
         slot.offset = offset;
         return slot.text;
@@ -113,19 +119,25 @@ public:
 
 private:
     static constexpr qsizetype MaxLength = 256;
+    static constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
+
+    // A text's length, its first eight bytes and its last eight (overlapping); a shorter text
+    // is whole in head.
+    struct Key
+    {
+        qsizetype length = 0; // 0: an unused slot (empty texts never come here)
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+
+        friend bool operator==(const Key &, const Key &) = default;
+    };
 
     struct Slot
     {
+        Key key;
         qsizetype offset = 0;
-        qsizetype length = 0; // 0: unused (empty texts never come here)
         QString text;
     };
-
-    static qsizetype lengthBeforeZero(const char *bytes, qsizetype length)
-    {
-        const void *zero = std::memchr(bytes, '\0', std::size_t(length));
-        return zero ? static_cast<const char *>(zero) - bytes : length;
-    }
 
     template <typename Word>
     static std::uint64_t load(const char *bytes)
@@ -135,38 +147,35 @@ private:
         return word;
     }
 
-    // The bytes of a text as 64-bit words: whole words and the last eight bytes (overlapping);
-    // four to seven bytes as the first and the last four; one to three packed. Every byte of
-    // the text is in a word.
-    static qsizetype wordCount(qsizetype length) { return length >= 8 ? (length + 7) / 8 : 1; }
-
-    static std::uint64_t word(const char *bytes, qsizetype length, qsizetype index)
+    static Key keyOf(const char *bytes, qsizetype length)
     {
         if (length >= 8)
-            return load<std::uint64_t>(bytes + std::min(8 * index, length - 8));
+            return {length, load<std::uint64_t>(bytes), load<std::uint64_t>(bytes + length - 8)};
         if (length >= 4)
-            return load<std::uint32_t>(bytes) << 32 | load<std::uint32_t>(bytes + length - 4);
-        const auto byte = [bytes](qsizetype at) { return std::uint64_t(static_cast<unsigned char>(bytes[at])); };
-        return byte(0) | byte(length / 2) << 8 | byte(length - 1) << 16;
+            return {length, load<std::uint32_t>(bytes) << 32 | load<std::uint32_t>(bytes + length - 4), 0};
+        // the four bytes ending the text, without those before it
+        return {length, load<std::uint32_t>(bytes + length - 4) >> (32 - 8 * length), 0};
     }
 
-    std::size_t slotOf(const char *bytes, qsizetype length) const
+    std::size_t slotOf(const Key &key, const char *bytes) const
     {
-        constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
-        std::uint64_t hash = std::uint64_t(length) * Multiplier;
-        for (qsizetype i = 0, count = wordCount(length); i < count; ++i) {
-            hash = (hash ^ word(bytes, length, i)) * Multiplier;
-            hash ^= hash >> 32;
-        }
+        std::uint64_t hash = (key.head ^ std::uint64_t(key.length)) * Multiplier;
+        hash = (hash ^ (hash >> 32) ^ key.tail) * Multiplier;
+        for (qsizetype at = 8; at + 8 < key.length; at += 8) // the bytes between
+            hash = (hash ^ (hash >> 32) ^ load<std::uint64_t>(bytes + at)) * Multiplier;
         return std::size_t(hash >> m_shift);
     }
 
-    static bool sameBytes(const char *a, const char *b, qsizetype length)
+    // The bytes between the first and the last eight of two texts of the same key.
+    static bool sameMiddle(const char *a, const char *b, qsizetype length)
     {
-        for (qsizetype i = 0, count = wordCount(length); i < count; ++i)
-            if (word(a, length, i) != word(b, length, i))
-                return false;
-        return true;
+        return length <= 16 || std::memcmp(a + 8, b + 8, std::size_t(length - 16)) == 0;
+    }
+
+    static qsizetype lengthBeforeZero(const char *bytes, qsizetype length)
+    {
+        const void *zero = std::memchr(bytes, '\0', std::size_t(length));
+        return zero ? static_cast<const char *>(zero) - bytes : length;
     }
 
     std::vector<Slot> m_slots;
@@ -321,31 +330,40 @@ void SpecStream::writeLines(const QStringList &lines)
 
 QByteArrayView SpecStream::takeText(qsizetype &offset)
 {
-    const qsizetype start = m_pos;
     requireBytes(LengthSize);
     const std::int32_t length = qFromLittleEndian<std::int32_t>(m_data.constData() + m_pos);
-    if (length < 0)
-        throw Error(QStringLiteral("Недопустимая длина строки %1 в потоке по смещению %2")
-                        .arg(length)
-                        .arg(start));
-    if (length > remaining() - LengthSize)
-        throw Error(QStringLiteral("Ошибка чтения строки из потока!\r\nЗаказано: [%1 символов], "
-                                   "Считано: [%2 символов]!\r\n(смещение %3)")
-                        .arg(length)
-                        .arg(remaining() - LengthSize)
-                        .arg(start));
+    if (length < 0 || length > remaining() - LengthSize)
+        failTextLength(length);
     offset = m_pos + LengthSize;
     m_pos = offset + length;
     return QByteArrayView(m_data.constData() + offset, length);
 }
 
-QString SpecStream::textAt(qsizetype offset, qsizetype length)
+void SpecStream::failTextLength(std::int32_t length) const
+{
+    if (length < 0)
+        throw Error(QStringLiteral("Недопустимая длина строки %1 в потоке по смещению %2")
+                        .arg(length)
+                        .arg(m_pos));
+    throw Error(QStringLiteral("Ошибка чтения строки из потока!\r\nЗаказано: [%1 символов], "
+                               "Считано: [%2 символов]!\r\n(смещение %3)")
+                    .arg(length)
+                    .arg(remaining() - LengthSize)
+                    .arg(m_pos));
+}
+
+inline QString SpecStream::textAt(qsizetype offset, qsizetype length)
 {
     if (length == 0)
         return emptyText();
     if (!m_texts)
-        m_texts = std::make_unique<RepeatedTexts>(m_size);
+        startRepeatedTexts();
     return m_texts->text(m_data.constData(), offset, length);
+}
+
+void SpecStream::startRepeatedTexts()
+{
+    m_texts = std::make_unique<RepeatedTexts>(m_size);
 }
 
 QString SpecStream::readString()
@@ -527,13 +545,12 @@ std::int64_t SpecStream::recordAsWhole(const Record &record, std::int64_t min, s
     return whole;
 }
 
-void SpecStream::requireBytes(qsizetype count) const
+void SpecStream::failEnd(qsizetype count) const
 {
-    if (remaining() < count)
-        throw Error(QStringLiteral("Неожиданный конец данных в потоке по смещению %1: нужно %2 байт, осталось %3")
-                        .arg(m_pos)
-                        .arg(count)
-                        .arg(remaining()));
+    throw Error(QStringLiteral("Неожиданный конец данных в потоке по смещению %1: нужно %2 байт, осталось %3")
+                    .arg(m_pos)
+                    .arg(count)
+                    .arg(remaining()));
 }
 
 void SpecStream::failOutOfRange(const Record &record, const QString &typeName) const

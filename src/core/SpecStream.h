@@ -129,7 +129,13 @@ private:
     double recordAsDouble(const Record &record) const;
     std::int64_t recordAsWhole(const Record &record, std::int64_t min, std::int64_t max,
                                const QString &typeName) const;
-    void requireBytes(qsizetype count) const;
+    void requireBytes(qsizetype count) const
+    {
+        if (remaining() < count)
+            failEnd(count);
+    }
+    [[noreturn]] Q_DECL_COLD_FUNCTION void failEnd(qsizetype count) const;
+    [[noreturn]] Q_DECL_COLD_FUNCTION void failTextLength(std::int32_t length) const;
     [[noreturn]] void failOutOfRange(const Record &record, const QString &typeName) const;
     // The value bytes of the record at the read position when it is whole and of this tag
     // (which it then passes), else nullptr: the caller takes the general path, which converts
@@ -147,6 +153,7 @@ private:
     QByteArrayView takeText(qsizetype &offset);
     // The text of length bytes at offset, cut at its first zero byte.
     QString textAt(qsizetype offset, qsizetype length);
+    void startRepeatedTexts();
 
     // While values are written, m_data runs ahead of the stream's m_size with room for the
     // values to come (setting a QByteArray's size for every value would cost more than the
