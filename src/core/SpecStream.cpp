@@ -64,68 +64,66 @@ QString emptyText()
     return QStringLiteral("");
 }
 
-} // namespace
+qsizetype lengthBeforeZero(const char *bytes, qsizetype length)
+{
+    const void *zero = std::memchr(bytes, '\0', std::size_t(length));
+    return zero ? static_cast<const char *>(zero) - bytes : length;
+}
 
-// The texts read so far, by their bytes. An order repeats the same articles, notes, complects
-// and colours thousands of times; a text met again is the QString made for it the first time
-// (implicitly shared: changing one copy later leaves the others alone), which spares decoding
-// it and, above all, allocating and later freeing it. A fixed table of slots chosen by a hash
-// of the bytes, each holding the last text that fell into it, so unique texts cost no growth.
-// A slot keeps the first and the last eight bytes of its text; the bytes between, of a text
-// longer than 16, are compared where the text was last met: the bytes of a stream never
-// change but by clear().
-class SpecStream::RepeatedTexts
+// Values read so far, by the bytes they were read from. An order repeats the same articles,
+// notes, complects, colours and option lists thousands of times; a value met again is the one
+// made for it the first time (Qt's implicit sharing: changing one copy later leaves the others
+// alone), which spares decoding it and, above all, allocating and later freeing it. A fixed
+// table of slots chosen by a hash of the bytes, each holding the last value that fell into it,
+// so values met once cost no growth. A slot keeps the first and the last eight bytes; those
+// between, of a value read from more than 16, are compared where the value was last met: the
+// bytes of a stream never change but by clear().
+template <typename Value>
+class RepeatedValues
 {
 public:
-    explicit RepeatedTexts(qsizetype streamSize)
+    // Values read from more bytes are rarely repeated and not worth hashing.
+    static constexpr qsizetype MaxLength = 256;
+
+    // Slots for about every bytesPerSlot bytes of the stream, 16 to maxSlots (a power of two).
+    RepeatedValues(qsizetype streamSize, qsizetype bytesPerSlot, qsizetype maxSlots)
     {
-        // about one slot for every 512 bytes of the stream, 16 to 2048 (a table under 128 KiB
-        // comes from the heap, not a mapping of its own)
-        const auto slotCount = std::bit_ceil(std::uint64_t(std::clamp<qsizetype>(streamSize / 512, 16, 2048)));
+        const auto slotCount = std::bit_ceil(std::uint64_t(std::clamp<qsizetype>(streamSize / bytesPerSlot, 16, maxSlots)));
         m_slots.resize(slotCount);
         m_shift = 64 - std::countr_zero(slotCount);
     }
 
-    // The text of the length bytes at offset, cut at a zero byte. Every text follows its four
-    // length bytes in the data, so at least four bytes end at the end of the text.
-    QString text(const char *data, qsizetype offset, qsizetype length)
+    // The value read from the length bytes at offset (1 to MaxLength of them), nullptr when
+    // none is held. Every value's bytes follow four length bytes in the data, so at least four
+    // bytes end where the value's do.
+    const Value *find(const char *data, qsizetype offset, qsizetype length)
     {
         const char *bytes = data + offset;
-        if (length <= MaxLength) {
-            // Equal to a text held, the bytes hold no zero byte either.
-            const Key key = keyOf(bytes, length);
-            Slot &slot = m_slots[slotOf(key, bytes)];
-            if (slot.key == key && sameMiddle(data + slot.offset, bytes, length)) {
-                // Compared next time with these bytes, which are then still near in the caches.
-                slot.offset = offset;
-                return slot.text;
-            }
-        }
-        const qsizetype cut = lengthBeforeZero(bytes, length);
-        if (cut == 0)
-            return emptyText();
-        // Long texts are rarely repeated and not worth hashing.
-        if (cut > MaxLength)
-            return FromCp1251(QByteArrayView(bytes, cut));
-        const Key key = keyOf(bytes, cut);
+        const Key key = keyOf(bytes, length);
         Slot &slot = m_slots[slotOf(key, bytes)];
-        if (cut == length || !(slot.key == key && sameMiddle(data + slot.offset, bytes, cut))) {
-            slot.text = FromCp1251(QByteArrayView(bytes, cut));
-            slot.key = key;
-        }
+        if (!(slot.key == key && sameMiddle(data + slot.offset, bytes, length)))
+            return nullptr;
+        // Compared next time with these bytes, which are then still near in the caches.
         slot.offset = offset;
-        return slot.text;
+        return &slot.value;
+    }
+
+    const Value &keep(const char *data, qsizetype offset, qsizetype length, Value value)
+    {
+        const Key key = keyOf(data + offset, length);
+        Slot &slot = m_slots[slotOf(key, data + offset)];
+        slot = Slot{key, offset, std::move(value)};
+        return slot.value;
     }
 
 private:
-    static constexpr qsizetype MaxLength = 256;
     static constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
 
-    // A text's length, its first eight bytes and its last eight (overlapping); a shorter text
-    // is whole in head.
+    // The length of the bytes, the first eight of them and the last eight (overlapping); fewer
+    // bytes are all in head.
     struct Key
     {
-        qsizetype length = 0; // 0: an unused slot (empty texts never come here)
+        qsizetype length = 0; // 0: an unused slot
         std::uint64_t head = 0;
         std::uint64_t tail = 0;
 
@@ -136,7 +134,7 @@ private:
     {
         Key key;
         qsizetype offset = 0;
-        QString text;
+        Value value;
     };
 
     template <typename Word>
@@ -153,7 +151,7 @@ private:
             return {length, load<std::uint64_t>(bytes), load<std::uint64_t>(bytes + length - 8)};
         if (length >= 4)
             return {length, load<std::uint32_t>(bytes) << 32 | load<std::uint32_t>(bytes + length - 4), 0};
-        // the four bytes ending the text, without those before it
+        // the four bytes ending the value's, without those before them
         return {length, load<std::uint32_t>(bytes + length - 4) >> (32 - 8 * length), 0};
     }
 
@@ -166,20 +164,27 @@ private:
         return std::size_t(hash >> m_shift);
     }
 
-    // The bytes between the first and the last eight of two texts of the same key.
+    // The bytes between the first and the last eight of two runs of the same key.
     static bool sameMiddle(const char *a, const char *b, qsizetype length)
     {
         return length <= 16 || std::memcmp(a + 8, b + 8, std::size_t(length - 16)) == 0;
     }
 
-    static qsizetype lengthBeforeZero(const char *bytes, qsizetype length)
-    {
-        const void *zero = std::memchr(bytes, '\0', std::size_t(length));
-        return zero ? static_cast<const char *>(zero) - bytes : length;
-    }
-
     std::vector<Slot> m_slots;
     int m_shift = 0;
+};
+
+} // namespace
+
+// The texts and the lists of lines read so far. Texts: about a slot for every 512 bytes of the
+// stream, at most 2048 (a table under 128 KiB comes from the heap, not a mapping of its own);
+// lists of lines are fewer.
+struct SpecStream::Repeated
+{
+    explicit Repeated(qsizetype streamSize) : texts(streamSize, 512, 2048), lineLists(streamSize, 8192, 256) {}
+
+    RepeatedValues<QString> texts;
+    RepeatedValues<QStringList> lineLists;
 };
 
 SpecStream::SpecStream() = default;
@@ -213,7 +218,7 @@ void SpecStream::clear()
     m_data.clear();
     m_size = 0;
     m_pos = 0;
-    m_texts.reset();
+    m_repeated.reset();
 }
 
 void SpecStream::reserve(qsizetype bytes)
@@ -227,7 +232,7 @@ void SpecStream::flush()
         return;
     writeAll(*m_device, QByteArrayView(m_data.constData(), m_size));
     m_size = 0;
-    m_texts.reset(); // the buffer is used again
+    m_repeated.reset(); // the buffer is used again
 }
 
 void SpecStream::writeAll(QIODevice &device, QByteArrayView bytes)
@@ -328,7 +333,7 @@ void SpecStream::writeLines(const QStringList &lines)
     m_size = text - m_data.constData();
 }
 
-QByteArrayView SpecStream::takeText(qsizetype &offset)
+inline QByteArrayView SpecStream::takeText(qsizetype &offset)
 {
     requireBytes(LengthSize);
     const std::int32_t length = qFromLittleEndian<std::int32_t>(m_data.constData() + m_pos);
@@ -352,18 +357,39 @@ void SpecStream::failTextLength(std::int32_t length) const
                     .arg(m_pos));
 }
 
+inline SpecStream::Repeated &SpecStream::repeated()
+{
+    if (!m_repeated)
+        startRepeated();
+    return *m_repeated;
+}
+
+void SpecStream::startRepeated()
+{
+    m_repeated = std::make_unique<Repeated>(m_size);
+}
+
 inline QString SpecStream::textAt(qsizetype offset, qsizetype length)
 {
     if (length == 0)
         return emptyText();
-    if (!m_texts)
-        startRepeatedTexts();
-    return m_texts->text(m_data.constData(), offset, length);
-}
-
-void SpecStream::startRepeatedTexts()
-{
-    m_texts = std::make_unique<RepeatedTexts>(m_size);
+    const char *data = m_data.constData();
+    RepeatedValues<QString> &texts = repeated().texts;
+    if (length <= texts.MaxLength) {
+        // Equal to a text held, the bytes hold no zero byte either.
+        if (const QString *text = texts.find(data, offset, length))
+            return *text;
+    }
+    const qsizetype cut = lengthBeforeZero(data + offset, length);
+    if (cut == 0)
+        return emptyText();
+    if (cut > texts.MaxLength)
+        return FromCp1251(QByteArrayView(data + offset, cut));
+    if (cut < length) {
+        if (const QString *text = texts.find(data, offset, cut))
+            return *text;
+    }
+    return texts.keep(data, offset, cut, FromCp1251(QByteArrayView(data + offset, cut)));
 }
 
 QString SpecStream::readString()
@@ -442,8 +468,15 @@ QStringList SpecStream::readLines()
 {
     qsizetype offset = 0;
     QByteArrayView text = takeText(offset);
-    if (const qsizetype zero = text.indexOf('\0'); zero >= 0)
-        text.truncate(zero);
+    text.truncate(lengthBeforeZero(text.data(), text.size()));
+    if (text.isEmpty())
+        return {};
+    RepeatedValues<QStringList> &lineLists = repeated().lineLists;
+    const bool repeatable = text.size() <= lineLists.MaxLength;
+    if (repeatable) {
+        if (const QStringList *lines = lineLists.find(m_data.constData(), offset, text.size()))
+            return *lines;
+    }
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -457,6 +490,8 @@ QStringList SpecStream::readLines()
     }
     if (start < text.size())
         lines.append(textAt(offset + start, text.size() - start));
+    if (repeatable)
+        lineLists.keep(m_data.constData(), offset, text.size(), lines);
     return lines;
 }
 

@@ -37,7 +37,7 @@ namespace zxf {
 //
 // Reading is the hot part of opening a large order: the numbers read take an inline path when
 // the record holds the type asked for, and a text met again is the same shared QString instead
-// of a new one (see RepeatedTexts in the source).
+// of a new one (see RepeatedValues in the source).
 class SpecStream
 {
 public:
@@ -110,7 +110,7 @@ public:
     std::int32_t readCount(std::int32_t max, qsizetype minItemBytes = LengthSize);
 
 private:
-    class RepeatedTexts;
+    struct Repeated;
 
     // A numeric record as read: integer-like tags give whole, real-like ones real, money raw.
     struct Record
@@ -153,7 +153,8 @@ private:
     QByteArrayView takeText(qsizetype &offset);
     // The text of length bytes at offset, cut at its first zero byte.
     QString textAt(qsizetype offset, qsizetype length);
-    void startRepeatedTexts();
+    Repeated &repeated();
+    void startRepeated();
 
     // While values are written, m_data runs ahead of the stream's m_size with room for the
     // values to come (setting a QByteArray's size for every value would cost more than the
@@ -162,7 +163,7 @@ private:
     qsizetype m_size = 0;
     qsizetype m_pos = 0;
     QIODevice *m_device = nullptr;
-    std::unique_ptr<RepeatedTexts> m_texts; // made by the first text read
+    std::unique_ptr<Repeated> m_repeated; // made by the first text read
 };
 
 inline const char *SpecStream::takeValueOf(Tag tag)
