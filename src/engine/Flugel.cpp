@@ -56,6 +56,14 @@ IntPoint toIntPoint(const TzxfPoint &p)
     return IntPoint{p.X, p.Y};
 }
 
+// Whole tenths from the lowest to the highest extreme. Extremes at opposite ends of the 32-bit
+// range lie further apart than an int holds; the extent in millimetres always fits, and an
+// extreme beyond the range is refused by CeilTol and FloorTol.
+double extent(double low, double high)
+{
+    return double(std::int64_t(CeilTol(high)) - std::int64_t(FloorTol(low)));
+}
+
 } // namespace
 
 TzxfFlugel::TzxfFlugel(TzxfConstruction *construction) : Construction(construction)
@@ -147,8 +155,8 @@ void TzxfFlugel::RebateSize(std::int32_t &width, std::int32_t &height) const
             if (OnArc(toIntPoint(*side->StartPoint), toIntPoint(*side->EndPoint), c, candidate, r))
                 take(candidate.x, candidate.y);
     }
-    width = FromTenths(CeilTol(maxX) - FloorTol(minX));
-    height = FromTenths(CeilTol(maxY) - FloorTol(minY));
+    width = FromTenths(extent(minX, maxX));
+    height = FromTenths(extent(minY, maxY));
 }
 
 float TzxfFlugel::SideLength(int i) const
