@@ -5,8 +5,13 @@
 #include "LegacyOrderWriter.h"
 #include "OrderSamples.h"
 
+#include "catalog/CatalogSnapshot.h"
+#include "catalog/CurrencyRates.h"
 #include "catalog/NamedDatabase.h"
+#include "catalog/PriceContext.h"
+#include "core/Error.h"
 #include "engine/Construction.h"
+#include "engine/FittingContext.h"
 #include "orders/Order.h"
 #include "orders/VersionPolicy.h"
 #include "orders/OrderSelection.h"
@@ -163,9 +168,10 @@ TEST_F(OrderCliTest, ErrorMessagesNeverEchoControlCharacters)
         EXPECT_FALSE(run.err.contains(QChar(0x1B)) || run.err.contains(QChar(0x07)));
 }
 
-TEST_F(OrderCliTest, RecalcPricesIncludedPositionsAtTheCatalogPricesAndWritesBack)
+// A catalog folder with the articles of the sample positions, ART-0 priced in EUR and ART-1
+// in RUB.
+void writeCatalog(const QString &catalogDir)
 {
-    const QString catalogDir = temp(QStringLiteral("catalog"));
     QDir().mkpath(catalogDir);
     {
         QSqlDatabase db = NamedDatabase::create(NamedDatabaseId::Catalog,
@@ -178,6 +184,12 @@ TEST_F(OrderCliTest, RecalcPricesIncludedPositionsAtTheCatalogPricesAndWritesBac
                                           "('RUB', 1, '1.0000'), ('EUR', 2, '90.0000')")));
     }
     NamedDatabase::close(QStringLiteral("orders-cli-catalog"));
+}
+
+TEST_F(OrderCliTest, RecalcPricesIncludedPositionsAtTheCatalogPricesAndWritesBack)
+{
+    const QString catalogDir = temp(QStringLiteral("catalog"));
+    writeCatalog(catalogDir);
     const QString file = temp(QStringLiteral("order.zfo370"));
     QFile::copy(fixture(QStringLiteral("current.zfo370")), file);
 
@@ -201,6 +213,69 @@ TEST_F(OrderCliTest, RecalcPricesIncludedPositionsAtTheCatalogPricesAndWritesBac
         EXPECT_EQ(p.Cost, p.Sash1->MaterialCost() + p.Sash2->MaterialCost());
     }
     EXPECT_NE(after.TotalSum(), before.TotalSum());
+}
+
+// The command recalculates the positions on several threads; the file it writes is the one
+// recalculating them one by one in list order gives, and a position that cannot be priced
+// leaves the file as it was.
+TEST_F(OrderCliTest, RecalcWritesWhatRecalculatingPositionByPositionGives)
+{
+    const QString catalogDir = temp(QStringLiteral("catalog"));
+    writeCatalog(catalogDir);
+    std::shared_ptr<const CatalogSnapshot> catalog;
+    {
+        const QSqlDatabase db = NamedDatabase::open(NamedDatabaseId::Catalog, catalogDir, NamedDatabase::Missing::Fail,
+                                                    QStringLiteral("orders-cli-snapshot"));
+        catalog = CatalogSnapshot::load(db);
+    }
+    NamedDatabase::close(QStringLiteral("orders-cli-snapshot"));
+
+    struct Case
+    {
+        const char *name;
+        int unpriced; // index of a position given an article the catalog lacks, -1 for none
+    };
+    for (const Case &c : {Case{"all priced", -1}, Case{"position 014 unpriced", 13}}) {
+        SCOPED_TRACE(c.name);
+        TzxfOrder order;
+        FillOrder(order, 40);
+        if (c.unpriced >= 0)
+            order.Positions(c.unpriced)->Sash1->Composition->Items[1].Article = QStringLiteral("ART-9");
+        const QString file = temp(QStringLiteral("order.zfo370"));
+        order.WriteFile(file);
+        const QByteArray written = readFile(file);
+
+        CurrencyRates rates;
+        for (const TzxfCurrencyItem &rate : order.Currencies)
+            rates.append(rate.ID, double(rate.Rate));
+        const PriceContext prices(order.CurrencyID, rates);
+        FittingContext context;
+        context.Catalog = catalog.get();
+        context.Prices = &prices;
+        QString failure;
+        for (int i = 0; i < order.Count() && failure.isEmpty(); ++i) {
+            TzxfConstruction &position = *order.Positions(i);
+            try {
+                if (position.Included)
+                    position.Recalc(context);
+            } catch (const Error &e) {
+                failure = QStringLiteral("Позиция %1: %2\n(файл не изменен)").arg(position.PosNo, e.message());
+            }
+        }
+        const QString expected = temp(QStringLiteral("expected.zfo370"));
+        order.WriteFile(expected);
+
+        const CliRun run = cli({QStringLiteral("order"), QStringLiteral("recalc"), file, QStringLiteral("--catalog"), catalogDir});
+        if (failure.isEmpty()) {
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.out.contains("Пересчитано позиций: 27"));
+            EXPECT_EQ(readFile(file), readFile(expected));
+        } else {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.contains(failure)) << run.err.toStdString();
+            EXPECT_EQ(readFile(file), written);
+        }
+    }
 }
 
 // Each command exits with 1 when any file or row was left unprocessed, also where the
