@@ -31,6 +31,7 @@ const QString Usage = QStringLiteral(
     "show     a table of the positions with sizes, counts, names, prices and the three totals\n"
     "recalc   recalculates every included position at the prices of the catalog in folder DIR\n"
     "         and writes the order back in place\n\n"
+    "FILE and IN may be \"-\": the file from standard input (not for recalc, which writes it back).\n"
     "--convert answers the question whether an older file may be converted (default yes);\n"
     "a file of a newer version is always refused.");
 
@@ -99,6 +100,9 @@ int runRecalc(CliArgs &args, CliIo &io)
     if (catalogDir.isEmpty())
         throw Error(QStringLiteral("missing option --catalog\n\n") + Usage);
     const QStringList files = TakeFiles(args, 1, Usage);
+    if (files.at(0) == QLatin1String("-"))
+        throw Error(QStringLiteral("recalc writes the order back into FILE: standard input (\"-\") cannot take it\n\n")
+                    + Usage);
     TzxfOrder order;
     ReadDocument(files.at(0), convert, order);
 

@@ -51,10 +51,12 @@ struct CliRun
     QString err;
 };
 
-CliRun cli(const QStringList &args)
+CliRun cli(const QStringList &args, const QByteArray &input = {})
 {
     QProcess p;
     p.start(QStringLiteral(ZXF_CLI_PATH), args);
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             QString::fromUtf8(p.readAllStandardError())};
@@ -91,6 +93,50 @@ TEST_F(OrderCliTest, DumpPrintsTheFileInFileOrderAndBuildWritesItBack)
         ASSERT_EQ(convert.exitCode, 0) << convert.err.toStdString();
         EXPECT_EQ(readFile(temp(QStringLiteral("converted"))), readFile(fixture(QString::fromLatin1(c.file))));
     }
+}
+
+// "-" names standard input wherever a file is read; recalc, which writes the file back, refuses it.
+TEST_F(OrderCliTest, FilesReadFromStandardInput)
+{
+    struct Case
+    {
+        const char *kind, *command, *file;
+    };
+    const Case cases[] = {
+        {"order", "dump", "current.zfo370"},
+        {"order", "show", "current.zfo370"},
+        {"order", "convert", "v10.12.2008.zfo370"},
+        {"selection", "dump", "current.zfs370"},
+        {"selection", "convert", "current.zfs370"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.command + " " + c.file);
+        const QString file = fixture(QString::fromLatin1(c.file));
+        const bool convert = QByteArray(c.command) == "convert";
+        const auto arguments = [&](const QString &in, const QString &out) {
+            QStringList args{QString::fromLatin1(c.kind), QString::fromLatin1(c.command), in};
+            return convert ? args << out : args;
+        };
+        const CliRun fromFile = cli(arguments(file, temp(QStringLiteral("from-file"))));
+        const CliRun fromInput = cli(arguments(QStringLiteral("-"), temp(QStringLiteral("from-input"))), readFile(file));
+        ASSERT_EQ(fromInput.exitCode, 0) << fromInput.err.toStdString();
+        EXPECT_EQ(fromInput.out, fromFile.out);
+        if (convert) {
+            EXPECT_EQ(readFile(temp(QStringLiteral("from-input"))), readFile(temp(QStringLiteral("from-file"))));
+        }
+    }
+
+    const CliRun damaged = cli({QStringLiteral("order"), QStringLiteral("dump"), QStringLiteral("-")},
+                               readFile(fixture(QStringLiteral("current.zfo370"))).chopped(1));
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(damaged.err.contains(QStringLiteral("Ошибка загрузки заказа!"))) << damaged.err.toStdString();
+
+    const CliRun recalc = cli({QStringLiteral("order"), QStringLiteral("recalc"), QStringLiteral("-"),
+                               QStringLiteral("--catalog"), temp(QStringLiteral("catalog"))},
+                              readFile(fixture(QStringLiteral("current.zfo370"))));
+    EXPECT_EQ(recalc.exitCode, 1);
+    EXPECT_TRUE(recalc.err.contains(QStringLiteral("standard input"))) << recalc.err.toStdString();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("-")));
 }
 
 TEST_F(OrderCliTest, OlderFilesConvertUnlessToldNo)
