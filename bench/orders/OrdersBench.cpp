@@ -240,7 +240,8 @@ private:
 
 // Besides the ratio: copy_ms, the same read into memory already in use (what the bytes cost
 // without memory of their own), and the two parts of the order's load: map_ms, mapping the
-// file and touching every page, and parse_ms, the reader on the same bytes in memory.
+// file and touching every page, and parse_ms, the reader on the same bytes in memory; free_ms,
+// deleting the order parse_ms made.
 void BM_LoadAgainstPlainRead(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -256,6 +257,7 @@ void BM_LoadAgainstPlainRead(benchmark::State &state)
     double copied = 0;
     double mapped = 0;
     double parsed = 0;
+    double freed = 0;
     FixedVersionPolicy policy(true);
     AgainstPlain times(state);
     for (auto _ : state) {
@@ -276,6 +278,10 @@ void BM_LoadAgainstPlainRead(benchmark::State &state)
         benchmark::DoNotOptimize(order->LoadFromBytes(bytes, policy).ok());
         parsed += millisecondsSince(start);
 
+        start = Clock::now();
+        order.reset();
+        freed += millisecondsSince(start);
+
         order = std::make_unique<TzxfOrder>();
         start = Clock::now();
         const bool ok = order->ReadFile(file, policy).ok();
@@ -287,6 +293,7 @@ void BM_LoadAgainstPlainRead(benchmark::State &state)
     state.counters["copy_ms"] = copied / iterations;
     state.counters["map_ms"] = mapped / iterations;
     state.counters["parse_ms"] = parsed / iterations;
+    state.counters["free_ms"] = freed / iterations;
     state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_LoadAgainstPlainRead)->Args({10000, 15})->Args({10000, 30})->UseManualTime()->Unit(benchmark::kMillisecond);

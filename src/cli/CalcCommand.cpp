@@ -8,6 +8,7 @@
 #include "catalog/NamedDatabase.h"
 #include "catalog/PriceContext.h"
 #include "core/Error.h"
+#include "core/Messages.h"
 #include "engine/ArticleChooser.h"
 #include "engine/Construction.h"
 #include "engine/FittingContext.h"
@@ -471,7 +472,7 @@ std::shared_ptr<const CatalogSnapshot> loadCatalog(const QString &folder, CliIo 
     }
     NamedDatabase::close(Connection);
     for (const QString &problem : catalog->openErrors())
-        io.err << problem << '\n';
+        io.err << PrintableMessage(problem) << '\n';
     return catalog;
 }
 
@@ -520,10 +521,10 @@ int runCalc(const QStringList &arguments, CliIo &io)
         finish(text ? QJsonObject() : resultJson(computation->position));
         return 0;
     } catch (const RequestError &e) {
-        io.err << e.message() << '\n';
+        io.err << PrintableMessage(e.message()) << '\n';
         return 2;
     } catch (const Error &e) { // bad arguments
-        io.err << e.message() << '\n';
+        io.err << PrintableMessage(e.message()) << '\n';
         return 2;
     }
 }

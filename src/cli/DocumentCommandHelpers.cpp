@@ -1,12 +1,42 @@
 #include "DocumentCommandHelpers.h"
 
 #include "core/Error.h"
+#include "orders/AtomicFile.h"
 #include "orders/OrderDocument.h"
 #include "orders/VersionPolicy.h"
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace zxf::cli {
+
+namespace {
+
+constexpr qint64 ReadChunk = qint64(1) << 20;
+
+// Standard input until it ends, refused once it passes maxSize, so that a pipe that never
+// ends cannot grow the buffer without end.
+QByteArray readStandardInput(qint64 maxSize)
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        throw Error(QStringLiteral("-: %1").arg(input.errorString()));
+    QByteArray data;
+    for (;;) {
+        const QByteArray chunk = input.read(std::min(ReadChunk, maxSize + 1 - data.size()));
+        if (chunk.isEmpty())
+            break;
+        data += chunk;
+        if (data.size() > maxSize)
+            throw Error(QStringLiteral("-: файл слишком велик (больше %1 байт)").arg(maxSize));
+    }
+    if (input.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("-: %1").arg(input.errorString()));
+    return data;
+}
+
+} // namespace
 
 bool TakeYesNo(CliArgs &args, const QString &option, bool fallback, const QString &usage)
 {
@@ -37,7 +67,9 @@ QByteArray ReadInput(const QString &fileName)
 void ReadDocument(const QString &fileName, bool convert, OrderDocument &document)
 {
     FixedVersionPolicy policy(convert);
-    const FileLoadResult result = document.ReadFile(fileName, policy);
+    const FileLoadResult result = fileName == QLatin1String("-")
+                                      ? document.LoadFromBytes(readStandardInput(AtomicFile::MaxFileSize), policy)
+                                      : document.ReadFile(fileName, policy);
     if (result.status == FileLoadResult::Status::ConversionDeclined)
         throw Error(result.message + QStringLiteral("\n(--convert no: the file was not converted)"));
     if (!result.ok())

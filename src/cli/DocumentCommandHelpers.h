@@ -23,8 +23,9 @@ bool TakeYesNo(CliArgs &args, const QString &option, bool fallback, const QStrin
 QStringList TakeFiles(CliArgs &args, int count, const QString &usage);
 // The whole file ("-": standard input).
 QByteArray ReadInput(const QString &fileName);
-// Reads the whole order or selection file or raises with the reader's message (the version
-// warning included); convert answers the conversion question of an older file.
+// Reads the whole order or selection file ("-": from standard input) or raises with the
+// reader's message (the version warning included); convert answers the conversion question of
+// an older file.
 void ReadDocument(const QString &fileName, bool convert, OrderDocument &document);
 
 // "dump FILE", "build JSON OUT" and "convert IN OUT" of a file of Document's kind, whose JSON

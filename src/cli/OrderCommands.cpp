@@ -8,10 +8,12 @@
 #include "catalog/NamedDatabase.h"
 #include "catalog/PriceContext.h"
 #include "core/Error.h"
+#include "engine/ArticleChooser.h"
 #include "engine/Construction.h"
 #include "engine/FittingContext.h"
 #include "orders/Order.h"
 #include "orders/OrderJson.h"
+#include "orders/OrderRecalculation.h"
 
 namespace zxf::cli {
 
@@ -29,6 +31,7 @@ const QString Usage = QStringLiteral(
     "show     a table of the positions with sizes, counts, names, prices and the three totals\n"
     "recalc   recalculates every included position at the prices of the catalog in folder DIR\n"
     "         and writes the order back in place\n\n"
+    "FILE and IN may be \"-\": the file from standard input (not for recalc, which writes it back).\n"
     "--convert answers the question whether an older file may be converted (default yes);\n"
     "a file of a newer version is always refused.");
 
@@ -97,6 +100,9 @@ int runRecalc(CliArgs &args, CliIo &io)
     if (catalogDir.isEmpty())
         throw Error(QStringLiteral("missing option --catalog\n\n") + Usage);
     const QStringList files = TakeFiles(args, 1, Usage);
+    if (files.at(0) == QLatin1String("-"))
+        throw Error(QStringLiteral("recalc writes the order back into FILE: standard input (\"-\") cannot take it\n\n")
+                    + Usage);
     TzxfOrder order;
     ReadDocument(files.at(0), convert, order);
 
@@ -106,25 +112,20 @@ int runRecalc(CliArgs &args, CliIo &io)
         catalog = CatalogSnapshot::load(connection.db());
     }
     const PriceContext prices = orderPrices(order, *catalog);
+    FirstVariantChooser chooser;
     FittingContext context;
     context.Catalog = catalog.get();
     context.Prices = &prices;
+    context.Chooser = &chooser;
     context.InnerColor = order.InnerProfColor;
     context.OuterColor = order.OuterProfColor;
-    int recalculated = 0;
-    for (int i = 0; i < order.Count(); ++i) {
-        TzxfConstruction &position = *order.Positions(i);
-        if (!position.Included)
-            continue;
-        try {
-            position.Recalc(context);
-        } catch (const Error &e) {
-            throw Error(QStringLiteral("Позиция %1: %2\n(файл не изменен)").arg(position.PosNo, e.message()));
-        }
-        ++recalculated;
-    }
+    // the positions on several threads, ending as the run in list order does
+    const OrderRecalculation::Result result = OrderRecalculation::Run(order, context, {});
+    if (result.FailedIndex >= 0)
+        throw Error(QStringLiteral("Позиция %1: %2\n(файл не изменен)")
+                        .arg(order.Positions(result.FailedIndex)->PosNo, result.Error));
     order.WriteFile(files.at(0));
-    io.out << QStringLiteral("Пересчитано позиций: %1\n").arg(recalculated);
+    io.out << QStringLiteral("Пересчитано позиций: %1\n").arg(result.Recalculated);
     printTotals(order, io);
     return 0;
 }

@@ -17,6 +17,7 @@ const QString Usage = QStringLiteral(
     "dump     prints the whole selection file as JSON, in file order\n"
     "build    writes a selection file of the current version from such a JSON document (\"-\": stdin)\n"
     "convert  reads a selection file and writes it in the current version\n\n"
+    "FILE and IN may be \"-\": the file from standard input.\n"
     "--convert answers the question whether an older file may be converted (default yes);\n"
     "a file of a newer version is always refused.");
 

@@ -112,13 +112,16 @@ qsizetype ToCp1251(QStringView text, char *out)
 
 QString FromCp1251(QByteArrayView bytes)
 {
+    if (bytes.isEmpty())
+        return QStringLiteral(""); // empty but not null, as decoded texts are, and not allocated
+    const std::array<char16_t, 128> &upper = upperHalf();
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
             *out++ = byte;
-        } else if (const char16_t character = upperHalf()[byte - 0x80]) {
+        } else if (const char16_t character = upper[byte - 0x80]) {
             *out++ = character;
         } else {
             return decoder().decode(bytes);

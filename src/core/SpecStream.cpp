@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace zxf {
 
@@ -57,7 +58,136 @@ std::int64_t moneyToWhole(std::int64_t raw)
     return quotient;
 }
 
+// An empty text that, like a decoded one, is not null, without an allocation of its own.
+QString emptyText()
+{
+    return QStringLiteral("");
+}
+
+qsizetype lengthBeforeZero(const char *bytes, qsizetype length)
+{
+    const void *zero = std::memchr(bytes, '\0', std::size_t(length));
+    return zero ? static_cast<const char *>(zero) - bytes : length;
+}
+
+// Values read so far, by the bytes they were read from. An order repeats the same articles,
+// notes, complects, colours and option lists thousands of times; a value met again is the one
+// made for it the first time (Qt's implicit sharing: changing one copy later leaves the others
+// alone), which spares decoding it and, above all, allocating and later freeing it. A fixed
+// table of slots chosen by a hash of the bytes, each holding the last value that fell into it,
+// so values met once cost no growth. A slot keeps the first and the last eight bytes; those
+// between, of a value read from more than 16, are compared where the value was last met: the
+// bytes of a stream never change but by clear().
+template <typename Value>
+class RepeatedValues
+{
+public:
+    // Values read from more bytes are rarely repeated and not worth hashing.
+    static constexpr qsizetype MaxLength = 256;
+
+    // Slots for about every bytesPerSlot bytes of the stream, 16 to maxSlots (a power of two).
+    RepeatedValues(qsizetype streamSize, qsizetype bytesPerSlot, qsizetype maxSlots)
+    {
+        const auto slotCount = std::bit_ceil(std::uint64_t(std::clamp<qsizetype>(streamSize / bytesPerSlot, 16, maxSlots)));
+        m_slots.resize(slotCount);
+        m_shift = 64 - std::countr_zero(slotCount);
+    }
+
+    // The value read from the length bytes at offset (1 to MaxLength of them), nullptr when
+    // none is held. Every value's bytes follow four length bytes in the data, so at least four
+    // bytes end where the value's do.
+    const Value *find(const char *data, qsizetype offset, qsizetype length)
+    {
+        const char *bytes = data + offset;
+        const Key key = keyOf(bytes, length);
+        Slot &slot = m_slots[slotOf(key, bytes)];
+        if (!(slot.key == key && sameMiddle(data + slot.offset, bytes, length)))
+            return nullptr;
+        // Compared next time with these bytes, which are then still near in the caches.
+        slot.offset = offset;
+        return &slot.value;
+    }
+
+    const Value &keep(const char *data, qsizetype offset, qsizetype length, Value value)
+    {
+        const Key key = keyOf(data + offset, length);
+        Slot &slot = m_slots[slotOf(key, data + offset)];
+        slot = Slot{key, offset, std::move(value)};
+        return slot.value;
+    }
+
+private:
+    static constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
+
+    // The length of the bytes, the first eight of them and the last eight (overlapping); fewer
+    // bytes are all in head.
+    struct Key
+    {
+        qsizetype length = 0; // 0: an unused slot
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+
+        friend bool operator==(const Key &, const Key &) = default;
+    };
+
+    struct Slot
+    {
+        Key key;
+        qsizetype offset = 0;
+        Value value;
+    };
+
+    template <typename Word>
+    static std::uint64_t load(const char *bytes)
+    {
+        Word word;
+        std::memcpy(&word, bytes, sizeof word);
+        return word;
+    }
+
+    static Key keyOf(const char *bytes, qsizetype length)
+    {
+        if (length >= 8)
+            return {length, load<std::uint64_t>(bytes), load<std::uint64_t>(bytes + length - 8)};
+        if (length >= 4)
+            return {length, load<std::uint32_t>(bytes) << 32 | load<std::uint32_t>(bytes + length - 4), 0};
+        // the four bytes ending the value's, without those before them
+        return {length, load<std::uint32_t>(bytes + length - 4) >> (32 - 8 * length), 0};
+    }
+
+    std::size_t slotOf(const Key &key, const char *bytes) const
+    {
+        std::uint64_t hash = (key.head ^ std::uint64_t(key.length)) * Multiplier;
+        hash = (hash ^ (hash >> 32) ^ key.tail) * Multiplier;
+        for (qsizetype at = 8; at + 8 < key.length; at += 8) // the bytes between
+            hash = (hash ^ (hash >> 32) ^ load<std::uint64_t>(bytes + at)) * Multiplier;
+        return std::size_t(hash >> m_shift);
+    }
+
+    // The bytes between the first and the last eight of two runs of the same key.
+    static bool sameMiddle(const char *a, const char *b, qsizetype length)
+    {
+        return length <= 16 || std::memcmp(a + 8, b + 8, std::size_t(length - 16)) == 0;
+    }
+
+    std::vector<Slot> m_slots;
+    int m_shift = 0;
+};
+
 } // namespace
+
+// The texts and the lists of lines read so far. Texts: about a slot for every 512 bytes of the
+// stream, at most 2048 (a table under 128 KiB comes from the heap, not a mapping of its own);
+// lists of lines are fewer.
+struct SpecStream::Repeated
+{
+    explicit Repeated(qsizetype streamSize) : texts(streamSize, 512, 2048), lineLists(streamSize, 8192, 256) {}
+
+    RepeatedValues<QString> texts;
+    RepeatedValues<QStringList> lineLists;
+};
+
+SpecStream::SpecStream() = default;
 
 SpecStream::SpecStream(QByteArray data) : m_data(std::move(data)), m_size(m_data.size()) {}
 
@@ -73,6 +203,10 @@ SpecStream SpecStream::overBytes(QByteArrayView data)
     return SpecStream(QByteArray::fromRawData(data.data(), data.size()));
 }
 
+SpecStream::~SpecStream() = default;
+SpecStream::SpecStream(SpecStream &&other) noexcept = default;
+SpecStream &SpecStream::operator=(SpecStream &&other) noexcept = default;
+
 const QByteArray &SpecStream::data() const
 {
     m_data.truncate(m_size);
@@ -84,6 +218,7 @@ void SpecStream::clear()
     m_data.clear();
     m_size = 0;
     m_pos = 0;
+    m_repeated.reset();
 }
 
 void SpecStream::reserve(qsizetype bytes)
@@ -97,6 +232,7 @@ void SpecStream::flush()
         return;
     writeAll(*m_device, QByteArrayView(m_data.constData(), m_size));
     m_size = 0;
+    m_repeated.reset(); // the buffer is used again
 }
 
 void SpecStream::writeAll(QIODevice &device, QByteArrayView bytes)
@@ -197,31 +333,73 @@ void SpecStream::writeLines(const QStringList &lines)
     m_size = text - m_data.constData();
 }
 
-QString SpecStream::readString()
+inline QByteArrayView SpecStream::takeText(qsizetype &offset)
 {
-    const qsizetype offset = m_pos;
     requireBytes(LengthSize);
     const std::int32_t length = qFromLittleEndian<std::int32_t>(m_data.constData() + m_pos);
+    if (length < 0 || length > remaining() - LengthSize)
+        failTextLength(length);
+    offset = m_pos + LengthSize;
+    m_pos = offset + length;
+    return QByteArrayView(m_data.constData() + offset, length);
+}
+
+void SpecStream::failTextLength(std::int32_t length) const
+{
     if (length < 0)
         throw Error(QStringLiteral("Недопустимая длина строки %1 в потоке по смещению %2")
                         .arg(length)
-                        .arg(offset));
-    if (length > remaining() - LengthSize)
-        throw Error(QStringLiteral("Ошибка чтения строки из потока!\r\nЗаказано: [%1 символов], "
-                                   "Считано: [%2 символов]!\r\n(смещение %3)")
-                        .arg(length)
-                        .arg(remaining() - LengthSize)
-                        .arg(offset));
-    m_pos += LengthSize;
-    QByteArrayView bytes(m_data.constData() + m_pos, length);
-    m_pos += length;
-    const qsizetype zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes = bytes.first(zero);
-    return FromCp1251(bytes);
+                        .arg(m_pos));
+    throw Error(QStringLiteral("Ошибка чтения строки из потока!\r\nЗаказано: [%1 символов], "
+                               "Считано: [%2 символов]!\r\n(смещение %3)")
+                    .arg(length)
+                    .arg(remaining() - LengthSize)
+                    .arg(m_pos));
 }
 
-std::int32_t SpecStream::readInt32()
+inline SpecStream::Repeated &SpecStream::repeated()
+{
+    if (!m_repeated)
+        startRepeated();
+    return *m_repeated;
+}
+
+void SpecStream::startRepeated()
+{
+    m_repeated = std::make_unique<Repeated>(m_size);
+}
+
+inline QString SpecStream::textAt(qsizetype offset, qsizetype length)
+{
+    if (length == 0)
+        return emptyText();
+    const char *data = m_data.constData();
+    RepeatedValues<QString> &texts = repeated().texts;
+    if (length <= texts.MaxLength) {
+        // Equal to a text held, the bytes hold no zero byte either.
+        if (const QString *text = texts.find(data, offset, length))
+            return *text;
+    }
+    const qsizetype cut = lengthBeforeZero(data + offset, length);
+    if (cut == 0)
+        return emptyText();
+    if (cut > texts.MaxLength)
+        return FromCp1251(QByteArrayView(data + offset, cut));
+    if (cut < length) {
+        if (const QString *text = texts.find(data, offset, cut))
+            return *text;
+    }
+    return texts.keep(data, offset, cut, FromCp1251(QByteArrayView(data + offset, cut)));
+}
+
+QString SpecStream::readString()
+{
+    qsizetype offset = 0;
+    const QByteArrayView bytes = takeText(offset);
+    return textAt(offset, bytes.size());
+}
+
+std::int32_t SpecStream::convertInt32()
 {
     const Record record = readRecord();
     return static_cast<std::int32_t>(recordAsWhole(record, std::numeric_limits<std::int32_t>::min(),
@@ -229,13 +407,13 @@ std::int32_t SpecStream::readInt32()
                                                    QStringLiteral("целое")));
 }
 
-std::uint8_t SpecStream::readByte()
+std::uint8_t SpecStream::convertByte()
 {
     const Record record = readRecord();
     return static_cast<std::uint8_t>(recordAsWhole(record, 0, 255, QStringLiteral("байт")));
 }
 
-bool SpecStream::readBoolean()
+bool SpecStream::convertBoolean()
 {
     const Record record = readRecord();
     switch (record.tag) {
@@ -247,12 +425,12 @@ bool SpecStream::readBoolean()
     }
 }
 
-double SpecStream::readReal()
+double SpecStream::convertReal()
 {
     return recordAsDouble(readRecord());
 }
 
-float SpecStream::readSingle()
+float SpecStream::convertSingle()
 {
     const Record record = readRecord();
     const double value = recordAsDouble(record);
@@ -266,7 +444,7 @@ double SpecStream::readDate()
     return recordAsDouble(readRecord());
 }
 
-Money SpecStream::readMoney()
+Money SpecStream::convertMoney()
 {
     const Record record = readRecord();
     switch (record.tag) {
@@ -288,20 +466,32 @@ Money SpecStream::readMoney()
 
 QStringList SpecStream::readLines()
 {
-    const QString text = readString();
+    qsizetype offset = 0;
+    QByteArrayView text = takeText(offset);
+    text.truncate(lengthBeforeZero(text.data(), text.size()));
+    if (text.isEmpty())
+        return {};
+    RepeatedValues<QStringList> &lineLists = repeated().lineLists;
+    const bool repeatable = text.size() <= lineLists.MaxLength;
+    if (repeatable) {
+        if (const QStringList *lines = lineLists.find(m_data.constData(), offset, text.size()))
+            return *lines;
+    }
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
             continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+        lines.append(textAt(offset + start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines.append(text.mid(start));
+        lines.append(textAt(offset + start, text.size() - start));
+    if (repeatable)
+        lineLists.keep(m_data.constData(), offset, text.size(), lines);
     return lines;
 }
 
@@ -390,13 +580,12 @@ std::int64_t SpecStream::recordAsWhole(const Record &record, std::int64_t min, s
     return whole;
 }
 
-void SpecStream::requireBytes(qsizetype count) const
+void SpecStream::failEnd(qsizetype count) const
 {
-    if (remaining() < count)
-        throw Error(QStringLiteral("Неожиданный конец данных в потоке по смещению %1: нужно %2 байт, осталось %3")
-                        .arg(m_pos)
-                        .arg(count)
-                        .arg(remaining()));
+    throw Error(QStringLiteral("Неожиданный конец данных в потоке по смещению %1: нужно %2 байт, осталось %3")
+                    .arg(m_pos)
+                    .arg(count)
+                    .arg(remaining()));
 }
 
 void SpecStream::failOutOfRange(const Record &record, const QString &typeName) const

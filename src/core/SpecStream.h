@@ -7,7 +7,11 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
+#include <bit>
 #include <cstdint>
+#include <limits>
+#include <memory>
 
 namespace zxf {
 
@@ -30,6 +34,10 @@ namespace zxf {
 // A stream made over a device writes through a fixed buffer: whenever the next value does not
 // fit, the buffered bytes go to the device, so a large file is never composed whole in memory.
 // Such a stream is for writing only; data() holds no more than the bytes not yet passed on.
+//
+// Reading is the hot part of opening a large order: the numbers read take an inline path when
+// the record holds the type asked for, and a text met again is the same shared QString instead
+// of a new one (see RepeatedValues in the source).
 class SpecStream
 {
 public:
@@ -38,7 +46,7 @@ public:
     static constexpr qsizetype LengthSize = 4;
     static constexpr qsizetype DefaultBufferSize = qsizetype(1) << 20;
 
-    SpecStream() = default;
+    SpecStream();
     // A stream over existing data, positioned at its start.
     explicit SpecStream(QByteArray data);
     explicit SpecStream(QByteArrayView data);
@@ -48,6 +56,9 @@ public:
     explicit SpecStream(QIODevice &device, qsizetype bufferSize = DefaultBufferSize);
     // A stream for reading bytes it does not copy (a mapped file): they must outlive it.
     static SpecStream overBytes(QByteArrayView data);
+    ~SpecStream();
+    SpecStream(SpecStream &&other) noexcept;
+    SpecStream &operator=(SpecStream &&other) noexcept;
 
     // The bytes written or given. Not for use from several threads at once, like writing.
     const QByteArray &data() const;
@@ -99,6 +110,8 @@ public:
     std::int32_t readCount(std::int32_t max, qsizetype minItemBytes = LengthSize);
 
 private:
+    struct Repeated;
+
     // A numeric record as read: integer-like tags give whole, real-like ones real, money raw.
     struct Record
     {
@@ -116,8 +129,32 @@ private:
     double recordAsDouble(const Record &record) const;
     std::int64_t recordAsWhole(const Record &record, std::int64_t min, std::int64_t max,
                                const QString &typeName) const;
-    void requireBytes(qsizetype count) const;
+    void requireBytes(qsizetype count) const
+    {
+        if (remaining() < count)
+            failEnd(count);
+    }
+    [[noreturn]] Q_DECL_COLD_FUNCTION void failEnd(qsizetype count) const;
+    [[noreturn]] Q_DECL_COLD_FUNCTION void failTextLength(std::int32_t length) const;
     [[noreturn]] void failOutOfRange(const Record &record, const QString &typeName) const;
+    // The value bytes of the record at the read position when it is whole and of this tag
+    // (which it then passes), else nullptr: the caller takes the general path, which converts
+    // other tags and raises the errors.
+    const char *takeValueOf(Tag tag);
+    // The general paths of the read functions.
+    std::int32_t convertInt32();
+    std::uint8_t convertByte();
+    bool convertBoolean();
+    double convertReal();
+    float convertSingle();
+    Money convertMoney();
+    // The bytes of the text at the read position (offset: where they start in the data), which
+    // the read position then passes.
+    QByteArrayView takeText(qsizetype &offset);
+    // The text of length bytes at offset, cut at its first zero byte.
+    QString textAt(qsizetype offset, qsizetype length);
+    Repeated &repeated();
+    void startRepeated();
 
     // While values are written, m_data runs ahead of the stream's m_size with room for the
     // values to come (setting a QByteArray's size for every value would cost more than the
@@ -126,7 +163,61 @@ private:
     qsizetype m_size = 0;
     qsizetype m_pos = 0;
     QIODevice *m_device = nullptr;
+    std::unique_ptr<Repeated> m_repeated; // made by the first text read
 };
+
+inline const char *SpecStream::takeValueOf(Tag tag)
+{
+    if (remaining() < RecordSize)
+        return nullptr;
+    const char *record = m_data.constData() + m_pos;
+    if (qFromLittleEndian<std::uint16_t>(record) != static_cast<std::uint16_t>(tag))
+        return nullptr;
+    m_pos += RecordSize;
+    return record + 8;
+}
+
+inline std::int32_t SpecStream::readInt32()
+{
+    const char *value = takeValueOf(Tag::Int32);
+    return value ? qFromLittleEndian<std::int32_t>(value) : convertInt32();
+}
+
+inline std::uint8_t SpecStream::readByte()
+{
+    const char *value = takeValueOf(Tag::Byte);
+    return value ? static_cast<std::uint8_t>(value[0]) : convertByte();
+}
+
+inline bool SpecStream::readBoolean()
+{
+    const char *value = takeValueOf(Tag::Boolean);
+    return value ? qFromLittleEndian<std::uint16_t>(value) != 0 : convertBoolean();
+}
+
+inline double SpecStream::readReal()
+{
+    const char *value = takeValueOf(Tag::Real);
+    return value ? std::bit_cast<double>(qFromLittleEndian<std::uint64_t>(value)) : convertReal();
+}
+
+inline float SpecStream::readSingle()
+{
+    const char *value = takeValueOf(Tag::Real);
+    if (!value)
+        return convertSingle();
+    const double real = std::bit_cast<double>(qFromLittleEndian<std::uint64_t>(value));
+    if (real >= -std::numeric_limits<float>::max() && real <= std::numeric_limits<float>::max())
+        return static_cast<float>(real);
+    m_pos -= RecordSize; // infinities, NaN and the refusal
+    return convertSingle();
+}
+
+inline Money SpecStream::readMoney()
+{
+    const char *value = takeValueOf(Tag::Money);
+    return value ? Money::fromRaw(qFromLittleEndian<std::int64_t>(value)) : convertMoney();
+}
 
 using TSpecStream = SpecStream;
 

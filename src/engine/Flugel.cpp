@@ -56,6 +56,14 @@ IntPoint toIntPoint(const TzxfPoint &p)
     return IntPoint{p.X, p.Y};
 }
 
+// Whole tenths from the lowest to the highest extreme. Extremes at opposite ends of the 32-bit
+// range lie further apart than an int holds; the extent in millimetres always fits, and an
+// extreme beyond the range is refused by CeilTol and FloorTol.
+double extent(double low, double high)
+{
+    return double(std::int64_t(CeilTol(high)) - std::int64_t(FloorTol(low)));
+}
+
 } // namespace
 
 TzxfFlugel::TzxfFlugel(TzxfConstruction *construction) : Construction(construction)
@@ -155,8 +163,8 @@ void TzxfFlugel::RebateSize(std::int32_t &width, std::int32_t &height) const
     const std::optional<QRectF> extremes = RebateExtremes();
     if (!extremes)
         return;
-    width = FromTenths(CeilTol(extremes->right()) - FloorTol(extremes->left()));
-    height = FromTenths(CeilTol(extremes->bottom()) - FloorTol(extremes->top()));
+    width = FromTenths(extent(extremes->left(), extremes->right()));
+    height = FromTenths(extent(extremes->top(), extremes->bottom()));
 }
 
 float TzxfFlugel::SideLength(int i) const
@@ -358,6 +366,7 @@ void TzxfFlugel::LoadFromStream(SpecStream &stream, int versionKey)
     Materials.clear();
 
     const std::int32_t pointCount = stream.readCount(MaxContourItems, PointRecordBytes);
+    Points.reserve(std::size_t(pointCount));
     for (std::int32_t i = 0; i < pointCount; ++i) {
         const std::int32_t x = stream.readInt32();
         const std::int32_t y = stream.readInt32();
@@ -368,6 +377,7 @@ void TzxfFlugel::LoadFromStream(SpecStream &stream, int versionKey)
         throw Error(QStringLiteral("Число сторон створки (%1) больше числа ее вершин (%2)!")
                         .arg(sideCount)
                         .arg(pointCount));
+    Sides.reserve(std::size_t(sideCount));
     for (std::int32_t i = 0; i < sideCount; ++i) {
         auto side = std::make_unique<TzxfLine>(this);
         side->Radius1 = stream.readSingle();
@@ -402,12 +412,9 @@ void TzxfFlugel::LoadFromStream(SpecStream &stream, int versionKey)
         Composition.reset();
     }
     const std::int32_t lineCount = stream.readCount(MaxMaterialLines, MaterialRecordBytes);
-    Materials.reserve(lineCount);
-    for (std::int32_t i = 0; i < lineCount; ++i) {
-        TzxfMatListItem line;
-        line.LoadFromStream(stream);
-        Materials.push_back(std::move(line));
-    }
+    Materials.reserve(std::size_t(lineCount));
+    for (std::int32_t i = 0; i < lineCount; ++i)
+        Materials.emplace_back().LoadFromStream(stream);
 }
 
 } // namespace zxf

@@ -288,9 +288,9 @@ void TzxfFurnComp::LoadFromStream(SpecStream &stream, int versionKey)
     ExtraComplects = stream.readLines();
     const std::int32_t count = stream.readCount(MaxStreamLines, MinItemRecordBytes);
     Items.clear();
-    Items.reserve(count);
+    Items.reserve(std::size_t(count));
     for (std::int32_t i = 0; i < count; ++i) {
-        TzxfFurnItem item;
+        TzxfFurnItem &item = Items.emplace_back();
         item.Owner = this;
         item.Article = stream.readString();
         item.Length = stream.readSingle();
@@ -306,7 +306,6 @@ void TzxfFurnComp::LoadFromStream(SpecStream &stream, int versionKey)
             item.Reserved3 = stream.readInt32();
             item.ComplectID = stream.readString();
         }
-        Items.push_back(std::move(item));
     }
 }
 

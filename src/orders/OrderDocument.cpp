@@ -176,6 +176,7 @@ void OrderDocument::writeRates(SpecStream &stream) const
 void OrderDocument::readRates(SpecStream &stream)
 {
     const std::int32_t count = stream.readCount(MaxRates, RateRecordBytes);
+    Currencies.reserve(Currencies.size() + std::size_t(count));
     for (std::int32_t i = 0; i < count; ++i)
         Currencies.emplace_back().LoadFromStream(stream);
 }

@@ -1,3 +1,4 @@
+#include "core/Cp1251.h"
 #include "core/Error.h"
 #include "core/SpecStream.h"
 
@@ -177,6 +178,91 @@ TEST(SpecStreamTest, LinesSplitOnAnyLineBreak)
     for (const Case &c : cases) {
         SpecStream in(lengthPrefix(static_cast<std::int32_t>(c.text.size())) + c.text);
         EXPECT_EQ(in.readLines(), c.lines) << c.text.toHex().constData();
+    }
+}
+
+// The bytes of a literal, zero bytes included.
+template <std::size_t N>
+QByteArray literal(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+// Texts met again are shared instead of decoded anew; whatever the reader keeps of texts read
+// before must never stand in for different bytes: other lengths, a difference in any byte (also
+// between the first and the last eight), a zero byte that cuts a text to one met before, more
+// distinct texts than it keeps.
+TEST(SpecStreamTest, RepeatedTextsReadAsTheirOwnBytes)
+{
+    QList<QByteArray> texts = {"K1", literal("K1\0junk"), "K2", "ART-0001", "ART-0002", "ART-00012", "ab", "abc",
+                               "abcd", "abcde", "abcdefgh", "abcdefghi", "\xCF\xF0\xE8\xEC\xE5\xF7\xE0\xED\xE8\xE5",
+                               QByteArray(300, 'y'), QByteArray(300, 'y') + literal("\0z"), literal("\0a")};
+    // the same first and last eight bytes
+    for (int i = 0; i < 1000; ++i)
+        texts.append("12345678" + QByteArray::number(i).rightJustified(4, '0') + "12345678");
+    QByteArray data;
+    QStringList expected;
+    for (int round = 0; round < 2; ++round) {
+        for (const QByteArray &text : texts) {
+            data += lengthPrefix(std::int32_t(text.size())) + text;
+            const qsizetype zero = text.indexOf('\0');
+            expected.append(zxf::FromCp1251(zero < 0 ? text : text.left(zero)));
+        }
+    }
+    SpecStream in = SpecStream::overBytes(data);
+    for (const QString &text : expected)
+        ASSERT_EQ(in.readString(), text);
+    EXPECT_TRUE(in.atEnd());
+
+    in.rewind();
+    const QString first = in.readString();
+    EXPECT_TRUE(in.readString().isSharedWith(first)) << "K1 cut at its zero byte is the K1 read before";
+}
+
+// The same for lists of lines.
+TEST(SpecStreamTest, RepeatedLineListsReadAsTheirOwnBytes)
+{
+    struct Case
+    {
+        QByteArray text;
+        QStringList lines;
+    };
+    const QByteArray padding(20, 'p');
+    const Case cases[] = {
+        {"0=12\r\n", {"0=12"}},
+        {"0=13\r\n", {"0=13"}},
+        {"0=12\r\n1=3\r\n", {"0=12", "1=3"}},
+        {literal("0=12\r\n\0" "1=3\r\n"), {"0=12"}},
+        {padding + "\r\na\r\n" + padding, {padding, "a", padding}},
+        {padding + "\r\nb\r\n" + padding, {padding, "b", padding}},
+        {"\r\n", {""}},
+    };
+    QByteArray data;
+    for (int round = 0; round < 2; ++round)
+        for (const Case &c : cases)
+            data += lengthPrefix(std::int32_t(c.text.size())) + c.text;
+    SpecStream in = SpecStream::overBytes(data);
+    for (int round = 0; round < 2; ++round)
+        for (const Case &c : cases)
+            EXPECT_EQ(in.readLines(), c.lines) << c.text.toHex().constData();
+    EXPECT_TRUE(in.atEnd());
+}
+
+// A stream emptied and written again holds other bytes where the old text was.
+TEST(SpecStreamTest, TextsReadBeforeClearAreNotReadAgain)
+{
+    for (char first = 'a'; first <= 'z'; ++first) {
+        for (char second = 'a'; second <= 'z'; ++second) {
+            const QString text = QString(QChar(first)) + QChar(second);
+            SpecStream stream;
+            stream.writeString(QStringLiteral("ЖЖ"));
+            stream.rewind();
+            stream.readString();
+            stream.clear();
+            stream.writeString(text);
+            stream.rewind();
+            ASSERT_EQ(stream.readString(), text);
+        }
     }
 }
 

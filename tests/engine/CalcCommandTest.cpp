@@ -144,6 +144,8 @@ TEST_F(CalcCommand, BadRequestsAndMissingCatalogsExitWithTwo)
         {"fractional code", R"({"shape": {}, "fitting": {"falz": 101.5}})", nullptr, "\"fitting.falz\""},
         {"list of numbers", R"({"shape": {}, "fitting": {}, "sash1": {"extra": [1]}})", nullptr, "\"sash1.extra\""},
         {"no catalog", R"({"shape": {}, "fitting": {}})", "/nonexistent-folder", "no catalog"},
+        {"control characters in the folder", R"({"shape": {}, "fitting": {}})", "/nonexistent-\x1B]0;x\x07",
+         "/nonexistent-\\x1B]0;x\\x07"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,6 +153,7 @@ TEST_F(CalcCommand, BadRequestsAndMissingCatalogsExitWithTwo)
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.stderrPart))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QChar(0x1B)) || run.err.contains(QChar(0x07)));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace zxf;
@@ -87,6 +88,38 @@ TEST(Construction, RectangleRebateAndSides)
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(sash.VertexAngle(i), 90, 1e-4) << i;
     EXPECT_FALSE(sash.Sides[1]->IsCircular());
+}
+
+// Points at opposite ends of the 32-bit range: the extent (4,294,967,295 tenths) exceeds it.
+TEST(Construction, RebateOfAContourOverTheWholeCoordinateRange)
+{
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    struct Case
+    {
+        std::vector<IntPoint> corners;
+        std::int32_t width, height;
+    };
+    const Case cases[] = {
+        {{{Min, Max}, {Min, Min}, {Max, Min}, {Max, Max}}, 429496730, 429496730},
+        {{{Min, 21000}, {Min, 0}, {Max, 0}, {Max, 21000}}, 429496730, 2100},
+        {{{0, Max}, {0, Min}, {9000, Min}, {9000, Max}}, 900, 429496730},
+        {{{0, Max}, {0, 0}, {Max, 0}, {Max, Max}}, 214748365, 214748365},
+    };
+    for (const Case &c : cases) {
+        TzxfConstruction position;
+        position.SashLayout = 0;
+        for (TzxfFlugel *sash : {position.Sash1.get(), position.Sash2.get()}) {
+            for (const IntPoint &corner : c.corners)
+                sash->Points.push_back(std::make_unique<TzxfPoint>(corner.x, corner.y, sash));
+        }
+        std::int32_t w = 0, h = 0;
+        position.Sash1->RebateSize(w, h);
+        EXPECT_EQ(w, c.width) << c.corners[0].x;
+        EXPECT_EQ(h, c.height) << c.corners[0].y;
+        position.GetSize(w, h);
+        EXPECT_EQ(w, 2 * c.width) << "two sashes side by side";
+    }
 }
 
 TEST(Construction, SemicircularTopRaisesTheRebateByItsRise)

@@ -5,8 +5,13 @@
 #include "LegacyOrderWriter.h"
 #include "OrderSamples.h"
 
+#include "catalog/CatalogSnapshot.h"
+#include "catalog/CurrencyRates.h"
 #include "catalog/NamedDatabase.h"
+#include "catalog/PriceContext.h"
+#include "core/Error.h"
 #include "engine/Construction.h"
+#include "engine/FittingContext.h"
 #include "orders/Order.h"
 #include "orders/VersionPolicy.h"
 #include "orders/OrderSelection.h"
@@ -49,10 +54,12 @@ struct CliRun
     QString err;
 };
 
-CliRun cli(const QStringList &args)
+CliRun cli(const QStringList &args, const QByteArray &input = {})
 {
     QProcess p;
     p.start(QStringLiteral(ZXF_CLI_PATH), args);
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             QString::fromUtf8(p.readAllStandardError())};
@@ -102,6 +109,50 @@ TEST_F(OrderCliTest, OutputThatIsNoRegularFileIsRefusedAndLeftAlone)
     EXPECT_TRUE(convert.err.contains(QStringLiteral("это не обычный файл"))) << convert.err.toStdString();
     EXPECT_FALSE(QFileInfo(pipe).isFile());
     EXPECT_TRUE(QFileInfo(pipe).exists());
+}
+
+// "-" names standard input wherever a file is read; recalc, which writes the file back, refuses it.
+TEST_F(OrderCliTest, FilesReadFromStandardInput)
+{
+    struct Case
+    {
+        const char *kind, *command, *file;
+    };
+    const Case cases[] = {
+        {"order", "dump", "current.zfo370"},
+        {"order", "show", "current.zfo370"},
+        {"order", "convert", "v10.12.2008.zfo370"},
+        {"selection", "dump", "current.zfs370"},
+        {"selection", "convert", "current.zfs370"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.command + " " + c.file);
+        const QString file = fixture(QString::fromLatin1(c.file));
+        const bool convert = QByteArray(c.command) == "convert";
+        const auto arguments = [&](const QString &in, const QString &out) {
+            QStringList args{QString::fromLatin1(c.kind), QString::fromLatin1(c.command), in};
+            return convert ? args << out : args;
+        };
+        const CliRun fromFile = cli(arguments(file, temp(QStringLiteral("from-file"))));
+        const CliRun fromInput = cli(arguments(QStringLiteral("-"), temp(QStringLiteral("from-input"))), readFile(file));
+        ASSERT_EQ(fromInput.exitCode, 0) << fromInput.err.toStdString();
+        EXPECT_EQ(fromInput.out, fromFile.out);
+        if (convert) {
+            EXPECT_EQ(readFile(temp(QStringLiteral("from-input"))), readFile(temp(QStringLiteral("from-file"))));
+        }
+    }
+
+    const CliRun damaged = cli({QStringLiteral("order"), QStringLiteral("dump"), QStringLiteral("-")},
+                               readFile(fixture(QStringLiteral("current.zfo370"))).chopped(1));
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(damaged.err.contains(QStringLiteral("Ошибка загрузки заказа!"))) << damaged.err.toStdString();
+
+    const CliRun recalc = cli({QStringLiteral("order"), QStringLiteral("recalc"), QStringLiteral("-"),
+                               QStringLiteral("--catalog"), temp(QStringLiteral("catalog"))},
+                              readFile(fixture(QStringLiteral("current.zfo370"))));
+    EXPECT_EQ(recalc.exitCode, 1);
+    EXPECT_TRUE(recalc.err.contains(QStringLiteral("standard input"))) << recalc.err.toStdString();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("-")));
 }
 
 TEST_F(OrderCliTest, OlderFilesConvertUnlessToldNo)
@@ -179,9 +230,10 @@ TEST_F(OrderCliTest, ErrorMessagesNeverEchoControlCharacters)
         EXPECT_FALSE(run.err.contains(QChar(0x1B)) || run.err.contains(QChar(0x07)));
 }
 
-TEST_F(OrderCliTest, RecalcPricesIncludedPositionsAtTheCatalogPricesAndWritesBack)
+// A catalog folder with the articles of the sample positions, ART-0 priced in EUR and ART-1
+// in RUB.
+void writeCatalog(const QString &catalogDir)
 {
-    const QString catalogDir = temp(QStringLiteral("catalog"));
     QDir().mkpath(catalogDir);
     {
         QSqlDatabase db = NamedDatabase::create(NamedDatabaseId::Catalog,
@@ -194,6 +246,12 @@ TEST_F(OrderCliTest, RecalcPricesIncludedPositionsAtTheCatalogPricesAndWritesBac
                                           "('RUB', 1, '1.0000'), ('EUR', 2, '90.0000')")));
     }
     NamedDatabase::close(QStringLiteral("orders-cli-catalog"));
+}
+
+TEST_F(OrderCliTest, RecalcPricesIncludedPositionsAtTheCatalogPricesAndWritesBack)
+{
+    const QString catalogDir = temp(QStringLiteral("catalog"));
+    writeCatalog(catalogDir);
     const QString file = temp(QStringLiteral("order.zfo370"));
     QFile::copy(fixture(QStringLiteral("current.zfo370")), file);
 
@@ -217,6 +275,69 @@ TEST_F(OrderCliTest, RecalcPricesIncludedPositionsAtTheCatalogPricesAndWritesBac
         EXPECT_EQ(p.Cost, p.Sash1->MaterialCost() + p.Sash2->MaterialCost());
     }
     EXPECT_NE(after.TotalSum(), before.TotalSum());
+}
+
+// The command recalculates the positions on several threads; the file it writes is the one
+// recalculating them one by one in list order gives, and a position that cannot be priced
+// leaves the file as it was.
+TEST_F(OrderCliTest, RecalcWritesWhatRecalculatingPositionByPositionGives)
+{
+    const QString catalogDir = temp(QStringLiteral("catalog"));
+    writeCatalog(catalogDir);
+    std::shared_ptr<const CatalogSnapshot> catalog;
+    {
+        const QSqlDatabase db = NamedDatabase::open(NamedDatabaseId::Catalog, catalogDir, NamedDatabase::Missing::Fail,
+                                                    QStringLiteral("orders-cli-snapshot"));
+        catalog = CatalogSnapshot::load(db);
+    }
+    NamedDatabase::close(QStringLiteral("orders-cli-snapshot"));
+
+    struct Case
+    {
+        const char *name;
+        int unpriced; // index of a position given an article the catalog lacks, -1 for none
+    };
+    for (const Case &c : {Case{"all priced", -1}, Case{"position 014 unpriced", 13}}) {
+        SCOPED_TRACE(c.name);
+        TzxfOrder order;
+        FillOrder(order, 40);
+        if (c.unpriced >= 0)
+            order.Positions(c.unpriced)->Sash1->Composition->Items[1].Article = QStringLiteral("ART-9");
+        const QString file = temp(QStringLiteral("order.zfo370"));
+        order.WriteFile(file);
+        const QByteArray written = readFile(file);
+
+        CurrencyRates rates;
+        for (const TzxfCurrencyItem &rate : order.Currencies)
+            rates.append(rate.ID, double(rate.Rate));
+        const PriceContext prices(order.CurrencyID, rates);
+        FittingContext context;
+        context.Catalog = catalog.get();
+        context.Prices = &prices;
+        QString failure;
+        for (int i = 0; i < order.Count() && failure.isEmpty(); ++i) {
+            TzxfConstruction &position = *order.Positions(i);
+            try {
+                if (position.Included)
+                    position.Recalc(context);
+            } catch (const Error &e) {
+                failure = QStringLiteral("Позиция %1: %2\n(файл не изменен)").arg(position.PosNo, e.message());
+            }
+        }
+        const QString expected = temp(QStringLiteral("expected.zfo370"));
+        order.WriteFile(expected);
+
+        const CliRun run = cli({QStringLiteral("order"), QStringLiteral("recalc"), file, QStringLiteral("--catalog"), catalogDir});
+        if (failure.isEmpty()) {
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.out.contains("Пересчитано позиций: 27"));
+            EXPECT_EQ(readFile(file), readFile(expected));
+        } else {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.contains(failure)) << run.err.toStdString();
+            EXPECT_EQ(readFile(file), written);
+        }
+    }
 }
 
 // Each command exits with 1 when any file or row was left unprocessed, also where the
