@@ -204,6 +204,8 @@ bool TSetFurnDlg::Execute(TzxfConstruction *position)
     if (!Guarded([this] { openPosition(); }))
         return false;
     m_ui->PC->setCurrentIndex(MainPage);
+    // The main set is what a clerk chooses first, for a new position and an edit alike.
+    m_ui->ComplectCombo->setFocus();
     const bool confirmed = exec() == QDialog::Accepted;
     storeProfileDefaults();
     return confirmed;
