@@ -13,6 +13,7 @@
 #include "orders/Order.h"
 #include "ui/common/DesktopFitting.h"
 #include "ui/common/Guarded.h"
+#include "ui/common/PageKeys.h"
 #include "ui/orders/ChangeFurnDlg.h"
 #include "ui/orders/ExplainList.h"
 #include "ui/orders/FittingLinesList.h"
@@ -102,6 +103,7 @@ TSetFurnDlg::TSetFurnDlg(QWidget *parent)
     setUpFields();
     setUpLists();
     connectControls();
+    AddPageKeys(m_ui->PC);
     m_ui->PaintBox->setPosition(m_preview.get());
     resize(sizeHint() + QSize(0, 80)); // room for the options of every component
 }
