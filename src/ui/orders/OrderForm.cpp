@@ -95,8 +95,6 @@ TOrderForm::TOrderForm(TMainForm *mainForm, QWidget *parent)
     , m_mainForm(mainForm)
 {
     m_ui->setupUi(this);
-    // The keys of a clerk who comes back to the window go to its positions.
-    setFocusProxy(m_ui->ListView);
     setupList();
     setupPanel();
     setupMenus();
