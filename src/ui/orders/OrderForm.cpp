@@ -871,8 +871,14 @@ void TOrderForm::showEvent(QShowEvent *event)
     if (m_placed)
         return;
     m_placed = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !frame->isMaximized())
-        frame->move(0, 0);
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!frame || frame->isMaximized())
+        return;
+    // At the top left, and as large as the area: a window of its own small size would hide
+    // the names and the money behind the list's scroll bar.
+    frame->move(0, 0);
+    if (const QMdiArea *area = frame->mdiArea())
+        frame->resize(area->viewport()->size());
 }
 
 void RegisterOrderWindow()
