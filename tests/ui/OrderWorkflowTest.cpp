@@ -271,6 +271,19 @@ protected:
         return money;
     }
 
+    // The price and cost columns are as wide as their widest amount.
+    void expectMoneyShownInFull() const
+    {
+        const auto *view = orderWindow()->findChild<QTableView *>(QStringLiteral("ListView"));
+        QCoreApplication::processEvents(); // the columns are fitted once the changes are through
+        for (int column : {int(OrderPositionsModel::PriceColumn), int(OrderPositionsModel::CostColumn)})
+            for (int row = 0; row < view->model()->rowCount(); ++row) {
+                const QString amount = view->model()->index(row, column).data().toString();
+                EXPECT_GE(view->columnWidth(column), view->fontMetrics().horizontalAdvance(amount))
+                    << amount.toStdString() << " is cut off";
+            }
+    }
+
     // ---- what the clerk does ----
 
     // Ctrl+N: a new order window, whose properties open at once for the header.
@@ -359,6 +372,7 @@ TEST_F(OrderWorkflowTest, AClerksOrderFromTheKeyboard)
     }
     const QList<QStringList> entered{kTiltAndTurn.row, kStulpPair.row, kArch.row};
     EXPECT_EQ(shownRows(), entered);
+    expectMoneyShownInFull();
 
     // Ctrl+S saves a new order as: the dialog proposes the number made a file name.
     const QString file = QDir(OrdersDir()).filePath(QStringLiteral("ОД-17_24.zfo370"));
@@ -415,6 +429,7 @@ TEST_F(OrderWorkflowTest, AClerksOrderFromTheKeyboard)
     EXPECT_EQ(shownMoney(), (QList<QStringList>{{Roubles("15 163,3200"), Roubles("15 163,3200")},
                                                 {Roubles("19 317,9200"), Roubles("19 317,9200")},
                                                 {Roubles("14 438,7790"), Roubles("14 438,7790")}}));
+    expectMoneyShownInFull();
 
     DialogMessageSink::setNextAnswer(DialogMessageSink::Answer::Ok);
     chooseMenuItem(kLetterZe, QStringLiteral("Зарегистрировать"));
