@@ -108,12 +108,15 @@ void BM_RepaintOrderWindow(benchmark::State &state)
 }
 BENCHMARK(BM_RepaintOrderWindow)->Unit(benchmark::kMillisecond);
 
-// "Пересчитать" on every position: material lists at current prices, undoable.
+// "Пересчитать" on every position: material lists at current prices, undoable; until the list
+// shows the new amounts in columns fitted to them.
 void BM_RecalculateOrderWindow(benchmark::State &state)
 {
     TOrderForm *form = openWindow();
-    for (auto _ : state)
+    for (auto _ : state) {
         form->Recalculate(); // the confirmation takes its default answer (OK)
+        QApplication::processEvents();
+    }
     state.counters["positions"] = kPositions;
     closeAll();
 }

@@ -9,6 +9,7 @@
 #include "core/SpecStream.h"
 #include "orders/LastOrderNumber.h"
 #include "orders/OrderRegistry.h"
+#include "ui/orders/OrderPositionsModel.h"
 
 #include <QHeaderView>
 
@@ -280,6 +281,21 @@ TEST_F(OrderFormTest, TheActiveWindowPublishesItsCurrencyRatesAndVat)
     EXPECT_NE(zxf::Setup().NDSTax, 7) << "the firm's own default stays";
     EXPECT_TRUE(list(euros)->model()->index(0, 6).data().toString().endsWith(QStringLiteral("EUR")));
     EXPECT_EQ(euros->windowTitle(), euros->FileName());
+}
+
+TEST_F(OrderFormTest, AWindowOpensAtTheTopLeftAsLargeAsTheAreaSoItsMoneyShows)
+{
+    zxf::Setup().TechnologOrderWinState = 0;
+    mainForm->resize(1200, 760);
+    TOrderForm *form = openOrder(writeDemoOrder(QStringLiteral("D-1")));
+    ASSERT_TRUE(form);
+    const auto *frame = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    ASSERT_TRUE(frame && !frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), QRect(QPoint(0, 0), mainForm->mdiArea()->viewport()->size()));
+    const QTableView *view = list(form);
+    const int cost = OrderPositionsModel::CostColumn;
+    EXPECT_LE(view->columnViewportPosition(cost) + view->columnWidth(cost), view->viewport()->width())
+        << "the cost column shows without scrolling";
 }
 
 TEST_F(OrderFormTest, TheProposedFileNameReplacesEveryCharacterAFileNameCannotHold)

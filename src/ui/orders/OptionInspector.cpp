@@ -42,6 +42,7 @@ void TOptionInspector::setLines(const std::vector<OptionLine> &lines)
     for (const OptionLine &line : lines)
         addLine(line);
     updateExpansion();
+    chainEditors();
 }
 
 void TOptionInspector::setSectionLines(int section, const std::vector<OptionLine> &lines)
@@ -51,6 +52,7 @@ void TOptionInspector::setSectionLines(int section, const std::vector<OptionLine
         if (line.Section == section)
             addLine(line);
     updateExpansion();
+    chainEditors();
 }
 
 std::vector<OptionLine> TOptionInspector::lines() const
@@ -95,6 +97,17 @@ void TOptionInspector::addLine(const OptionLine &line)
     const auto after = std::find_if(m_rows.begin(), m_rows.end(),
                                     [&line](const Row &row) { return row.line.Section > line.Section; });
     m_rows.insert(after, Row{line, item, editor});
+}
+
+// The pick lists come right after the inspector in the Tab order, line by line as they show,
+// before the controls that followed it: made later, they would otherwise be reached last.
+void TOptionInspector::chainEditors()
+{
+    QWidget *previous = this;
+    for (const Row &row : m_rows) {
+        setTabOrder(previous, row.editor);
+        previous = row.editor;
+    }
 }
 
 void TOptionInspector::updateExpansion()

@@ -41,6 +41,7 @@ private:
     void removeSection(int section);
     void addLine(const OptionLine &line);
     void updateExpansion();
+    void chainEditors();
 
     std::vector<Row> m_rows; // in section order
 };

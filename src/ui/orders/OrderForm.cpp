@@ -44,6 +44,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <utility>
 
 #include <optional>
 
@@ -58,6 +59,12 @@ const QString kSaveFilters = QStringLiteral("Заказ (*.zfo370)|*.zfo370|Вс
 const QColor kPanelColor(255, 255, 174);
 constexpr int kListFontPixels = 12;
 constexpr int kPanelWidth = 239;
+// The columns that fit their content: the first five, and the money with four decimals and the
+// currency's name.
+constexpr int kFittedColumns[] = {OrderPositionsModel::CheckColumn, OrderPositionsModel::PosNoColumn,
+                                  OrderPositionsModel::WidthColumn, OrderPositionsModel::HeightColumn,
+                                  OrderPositionsModel::CountColumn, OrderPositionsModel::PriceColumn,
+                                  OrderPositionsModel::CostColumn};
 // The characters a file name cannot carry (and a few the registry's path encoding reserves).
 const QString kFileNameUnsafe = QStringLiteral("\\/:*?,;\"`!(){}[]<>|%'");
 
@@ -156,12 +163,14 @@ void TOrderForm::setupList()
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
     header->setResizeContentsPrecision(200);
-    for (int column = OrderPositionsModel::CheckColumn; column <= OrderPositionsModel::CountColumn; ++column)
+    for (int column : kFittedColumns)
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     header->resizeSection(OrderPositionsModel::NameColumn, 300);
-    // Money with four decimals and the currency's name: the columns grow with their content.
-    for (int column : {int(OrderPositionsModel::PriceColumn), int(OrderPositionsModel::CostColumn)})
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    // The header measures the fitted columns only when the whole list is reset (a read): new,
+    // edited and recalculated rows would show their money cut off.
+    for (auto rowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_document->model(), rowsChanged, this, &TOrderForm::fitColumnsLater);
+    connect(m_document->model(), &QAbstractItemModel::dataChanged, this, &TOrderForm::fitColumnsLater);
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
         Guarded([this, section] {
             if (section == OrderPositionsModel::CheckColumn)
@@ -179,6 +188,21 @@ void TOrderForm::setupList()
             [this] { Guarded([this] { selectionChanged(); }); });
     connect(list, &QTableView::doubleClicked, this, [this] { Guarded([this] { EditPosition(); }); });
     list->installEventFilter(this);
+}
+
+// Once for a run of changes (a recalculation changes every row).
+void TOrderForm::fitColumnsLater()
+{
+    if (std::exchange(m_fitPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitPending = false;
+            for (int column : kFittedColumns)
+                m_ui->ListView->resizeColumnToContents(column);
+        },
+        Qt::QueuedConnection);
 }
 
 void TOrderForm::setupPanel()
@@ -871,8 +895,14 @@ void TOrderForm::showEvent(QShowEvent *event)
     if (m_placed)
         return;
     m_placed = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !frame->isMaximized())
-        frame->move(0, 0);
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!frame || frame->isMaximized())
+        return;
+    // At the top left, and as large as the area: a window of its own small size would hide
+    // the names and the money behind the list's scroll bar.
+    frame->move(0, 0);
+    if (const QMdiArea *area = frame->mdiArea())
+        frame->resize(area->viewport()->size());
 }
 
 void RegisterOrderWindow()

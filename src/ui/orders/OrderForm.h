@@ -88,6 +88,7 @@ protected:
 
 private:
     void setupList();
+    void fitColumnsLater();
     void setupPanel();
     void setupMenus();
     QAction *addCommand(QMenu *menu, const char *name, const QString &text, const QKeySequence &shortcut,
@@ -125,6 +126,7 @@ private:
     int m_selIndex = 0;
     bool m_busy = false;
     bool m_placed = false;
+    bool m_fitPending = false;
 };
 
 // Registers the order window in the main window's child window factory.

@@ -15,6 +15,7 @@
 #include "orders/OrderRegistry.h"
 #include "ui/common/Guarded.h"
 #include "ui/common/NumEdit.h"
+#include "ui/common/PageKeys.h"
 
 #include <QKeyEvent>
 
@@ -138,6 +139,7 @@ TOrderPropDlg::TOrderPropDlg(QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->PriceGrpPanel->hide(); // the dialog does not change the price group
+    AddPageKeys(m_ui->PC);
     connect(m_ui->OKBut, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->CancelBut, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->ClearBut, &QPushButton::clicked, m_ui->Memo, &QPlainTextEdit::clear);

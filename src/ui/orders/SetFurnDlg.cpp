@@ -13,6 +13,7 @@
 #include "orders/Order.h"
 #include "ui/common/DesktopFitting.h"
 #include "ui/common/Guarded.h"
+#include "ui/common/PageKeys.h"
 #include "ui/orders/ChangeFurnDlg.h"
 #include "ui/orders/ExplainList.h"
 #include "ui/orders/FittingLinesList.h"
@@ -102,6 +103,7 @@ TSetFurnDlg::TSetFurnDlg(QWidget *parent)
     setUpFields();
     setUpLists();
     connectControls();
+    AddPageKeys(m_ui->PC);
     m_ui->PaintBox->setPosition(m_preview.get());
     resize(sizeHint() + QSize(0, 80)); // room for the options of every component
 }
@@ -204,6 +206,8 @@ bool TSetFurnDlg::Execute(TzxfConstruction *position)
     if (!Guarded([this] { openPosition(); }))
         return false;
     m_ui->PC->setCurrentIndex(MainPage);
+    // The main set is what a clerk chooses first, for a new position and an edit alike.
+    m_ui->ComplectCombo->setFocus();
     const bool confirmed = exec() == QDialog::Accepted;
     storeProfileDefaults();
     return confirmed;

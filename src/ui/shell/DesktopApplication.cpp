@@ -3,6 +3,7 @@
 #include "core/DisplayFormat.h"
 #include "core/Messages.h"
 #include "core/ProcessUtils.h"
+#include "ui/common/DialogFocusReturn.h"
 #include "ui/common/Guarded.h"
 #include "ui/common/Icons.h"
 #include "ui/common/MessageBoxes.h"
@@ -37,6 +38,7 @@ void InitDesktopEnvironment()
     InstallIconTheme();
     QApplication::setWindowIcon(QIcon(ProductPicture(64)));
     RegisterOrderWindow();
+    DialogFocusReturn::Install();
 }
 
 } // namespace zxf
