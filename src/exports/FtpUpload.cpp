@@ -123,7 +123,6 @@ void FtpUploader::upload(const QString &localFile) const
     const QByteArray password = m_settings.password.toUtf8();
     const QByteArray renameFrom = "RNFR " + temporaryName.toUtf8();
     const QByteArray renameTo = "RNTO " + name.toUtf8();
-    const QByteArray extraCertificates = QFile::encodeName(m_extraCertificates);
     std::unique_ptr<curl_slist, CurlListDeleter> rename(curl_slist_append(nullptr, renameFrom.constData()));
     curl_slist_append(rename.get(), renameTo.constData());
 
@@ -143,8 +142,6 @@ void FtpUploader::upload(const QString &localFile) const
         check(curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL)));
         check(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
         check(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
-        if (!extraCertificates.isEmpty())
-            check(curl_easy_setopt(h, CURLOPT_CAINFO, extraCertificates.constData()));
     }
     check(curl_easy_setopt(h, CURLOPT_UPLOAD, 1L));
     check(curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadFromFile));

@@ -30,9 +30,6 @@ class FtpUploader
 public:
     explicit FtpUploader(FtpSettings settings);
 
-    // Certificates to trust besides the system's (a PEM file), for a server with a private CA.
-    void setExtraCertificates(const QString &pemFile) { m_extraCertificates = pemFile; }
-
     // Raises zxf::Error with the reason in words (server unreachable, login refused, folder
     // missing, rename refused, connection lost, ...).
     void upload(const QString &localFile) const;
@@ -42,7 +39,6 @@ private:
     QString describeFailure(int code, const QString &detail, const QString &remoteName) const;
 
     FtpSettings m_settings;
-    QString m_extraCertificates;
 };
 
 // The upload step of the XML export: shows "Заявка сохранена на сервер FTP." or "Неудачная

@@ -11,6 +11,12 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace zxf::test {
 
