@@ -1,5 +1,7 @@
 #include "exports/FixedWidthExport.h"
 
+#include "catalog/CatalogLookups.h"
+
 #include <cmath>
 
 namespace zxf {
@@ -14,6 +16,16 @@ QString FixedWidthExport::wholeQuantity(float quantity)
 {
     // + 0.0 turns the -0 of a small negative amount into 0
     return QString::number(std::round(double(quantity)) + 0.0, 'f', 0);
+}
+
+std::vector<FixedField> FixedWidthExport::articleFields(const TzxfMatListItem &line, const CatalogSnapshot &catalog,
+                                                       int makerNumber)
+{
+    using Align = FixedField::Align;
+    return {{GetProdArticle(catalog, line.Code, makerNumber, true), 16, Align::Left, {}},
+            {GetArticleName(catalog, line.Code), 45, Align::Left, {}},
+            {wholeQuantity(line.Quantity), 7, Align::Right, QStringLiteral("количество")},
+            {GetArticleUnit(catalog, line.Code), 9, Align::Right, QStringLiteral("единица измерения")}};
 }
 
 QByteArray FixedWidthExport::compose(const ExportRequest &request, const TzxfMatList &materials,

@@ -26,6 +26,10 @@ protected:
     // The material lines in the order the file lists them.
     virtual TzxfMatList orderedLines(const TzxfMatList &materials) const { return materials; }
     virtual void addRecord(FixedWidthText &text, const TzxfMatListItem &line, const CatalogSnapshot &catalog) const = 0;
+    // The four fields both files start a record with: the maker number (which 1 or 2), the
+    // catalog name, the whole quantity and the unit.
+    static std::vector<FixedField> articleFields(const TzxfMatListItem &line, const CatalogSnapshot &catalog,
+                                                 int makerNumber);
 };
 
 } // namespace zxf

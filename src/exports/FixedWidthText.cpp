@@ -13,7 +13,7 @@ void FixedWidthText::addLine(const QString &line)
     ++m_lines;
 }
 
-void FixedWidthText::addRecord(std::initializer_list<FixedField> fields, const QString &label)
+void FixedWidthText::addRecord(const std::vector<FixedField> &fields, const QString &label)
 {
     QString line;
     for (const FixedField &field : fields)

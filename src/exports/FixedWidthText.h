@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
-#include <initializer_list>
+#include <vector>
 
 namespace zxf {
 
@@ -27,7 +27,7 @@ public:
     void addLine(const QString &line);
     // A record of fields; a right-aligned field wider than its width raises zxf::Error naming
     // the line number in the file and the record's label.
-    void addRecord(std::initializer_list<FixedField> fields, const QString &label);
+    void addRecord(const std::vector<FixedField> &fields, const QString &label);
 
     int lineCount() const { return m_lines; }
     const QByteArray &bytes() const { return m_bytes; }

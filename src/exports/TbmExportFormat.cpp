@@ -1,7 +1,5 @@
 #include "exports/TbmExportFormat.h"
 
-#include "catalog/CatalogLookups.h"
-
 namespace zxf {
 
 QString TbmExportFormat::writeErrorFrame() const
@@ -14,15 +12,11 @@ QString TbmExportFormat::columnHeader() const
     return QStringLiteral("    Артикул                       Название                      Кол.  Ед.изм.   ");
 }
 
+// The second maker number, the one the TBM program orders by.
 void TbmExportFormat::addRecord(FixedWidthText &text, const TzxfMatListItem &line,
                                 const CatalogSnapshot &catalog) const
 {
-    using Align = FixedField::Align;
-    text.addRecord({{GetProdArticle(catalog, line.Code, 2, true), 16, Align::Left, {}},
-                    {GetArticleName(catalog, line.Code), 45, Align::Left, {}},
-                    {wholeQuantity(line.Quantity), 7, Align::Right, QStringLiteral("количество")},
-                    {GetArticleUnit(catalog, line.Code), 9, Align::Right, QStringLiteral("единица измерения")}},
-                   line.Code);
+    text.addRecord(articleFields(line, catalog, 2), line.Code);
 }
 
 } // namespace zxf

@@ -1,7 +1,5 @@
 #include "exports/VorneExportFormat.h"
 
-#include "catalog/CatalogLookups.h"
-
 namespace zxf {
 
 QString VorneExportFormat::moneyText(Money value)
@@ -27,21 +25,19 @@ TzxfMatList VorneExportFormat::orderedLines(const TzxfMatList &materials) const
     return sorted;
 }
 
-// The money columns keep the order and headings the distributor's reader expects, even where
-// a heading reads oddly: "Цена без скидки" holds Sum, "Сумма" holds Cost.
+// The first maker number, then the money columns in the order and under the headings the
+// distributor's reader expects, even where a heading reads oddly: "Цена без скидки" holds Sum,
+// "Сумма" holds Cost.
 void VorneExportFormat::addRecord(FixedWidthText &text, const TzxfMatListItem &line,
                                   const CatalogSnapshot &catalog) const
 {
     using Align = FixedField::Align;
-    text.addRecord({{GetProdArticle(catalog, line.Code, 1, true), 16, Align::Left, {}},
-                    {GetArticleName(catalog, line.Code), 45, Align::Left, {}},
-                    {wholeQuantity(line.Quantity), 7, Align::Right, QStringLiteral("количество")},
-                    {GetArticleUnit(catalog, line.Code), 9, Align::Right, QStringLiteral("единица измерения")},
-                    {moneyText(line.Sum), 17, Align::Right, QStringLiteral("цена без скидки")},
-                    {moneyText(line.Reserved5), 17, Align::Right, QStringLiteral("скидка")},
-                    {moneyText(line.Price), 17, Align::Right, QStringLiteral("цена со скидкой")},
-                    {moneyText(line.Cost), 17, Align::Right, QStringLiteral("сумма")}},
-                   line.Code);
+    std::vector<FixedField> fields = articleFields(line, catalog, 1);
+    fields.push_back({moneyText(line.Sum), 17, Align::Right, QStringLiteral("цена без скидки")});
+    fields.push_back({moneyText(line.Reserved5), 17, Align::Right, QStringLiteral("скидка")});
+    fields.push_back({moneyText(line.Price), 17, Align::Right, QStringLiteral("цена со скидкой")});
+    fields.push_back({moneyText(line.Cost), 17, Align::Right, QStringLiteral("сумма")});
+    text.addRecord(fields, line.Code);
 }
 
 } // namespace zxf
