@@ -1,5 +1,8 @@
 #include "DocumentCommandHelpers.h"
 
+#include "catalog/CurrencyRates.h"
+#include "catalog/PriceContext.h"
+#include "config/InstallConfig.h"
 #include "core/Error.h"
 #include "orders/AtomicFile.h"
 #include "orders/OrderDocument.h"
@@ -74,6 +77,24 @@ void ReadDocument(const QString &fileName, bool convert, OrderDocument &document
         throw Error(result.message + QStringLiteral("\n(--convert no: the file was not converted)"));
     if (!result.ok())
         throw Error(result.message);
+}
+
+PriceContext DocumentPrices(const OrderDocument &document, const CatalogSnapshot &catalog)
+{
+    CurrencyRates rates;
+    if (document.Currencies.empty())
+        LoadCurrencyRates(catalog, rates);
+    for (const TzxfCurrencyItem &rate : document.Currencies)
+        rates.append(rate.ID, double(rate.Rate));
+    return PriceContext(document.CurrencyID, rates);
+}
+
+void UseConfiguration(const QString &name)
+{
+    const bool chosen = CheckConfiguration(name.isEmpty() ? PreselectedConfigChooser() : NamedConfigChooser(name));
+    DeleteTempFolder(CurrentInstallConfig().TempDir);
+    if (!chosen)
+        throw Error(QStringLiteral("the configuration could not be used (see the message above)"));
 }
 
 } // namespace zxf::cli

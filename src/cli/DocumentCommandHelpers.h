@@ -11,7 +11,9 @@
 #include <optional>
 
 namespace zxf {
+class CatalogSnapshot;
 class OrderDocument;
+class PriceContext;
 }
 
 namespace zxf::cli {
@@ -27,6 +29,15 @@ QByteArray ReadInput(const QString &fileName);
 // reader's message (the version warning included); convert answers the conversion question of
 // an older file.
 void ReadDocument(const QString &fileName, bool convert, OrderDocument &document);
+
+// The document's own currency and rate snapshot, as its window publishes them; a document
+// without rates takes the catalog's.
+PriceContext DocumentPrices(const OrderDocument &document, const CatalogSnapshot &catalog);
+
+// Chooses the named configuration (the preselected one when name is empty) and derives its
+// folders, as the program's start does; raises when it cannot be used. The run's temporary
+// folder that the check makes is removed again: the commands need none.
+void UseConfiguration(const QString &name);
 
 // "dump FILE", "build JSON OUT" and "convert IN OUT" of a file of Document's kind, whose JSON
 // form Json gives; nothing for any other command.

@@ -81,18 +81,6 @@ int runShow(CliArgs &args, CliIo &io)
     return 0;
 }
 
-// The order's own currency and rate snapshot, as its window publishes them; an order
-// without rates takes the catalog's.
-PriceContext orderPrices(const TzxfOrder &order, const CatalogSnapshot &catalog)
-{
-    CurrencyRates rates;
-    if (order.Currencies.empty())
-        LoadCurrencyRates(catalog, rates);
-    for (const TzxfCurrencyItem &rate : order.Currencies)
-        rates.append(rate.ID, double(rate.Rate));
-    return PriceContext(order.CurrencyID, rates);
-}
-
 int runRecalc(CliArgs &args, CliIo &io)
 {
     const bool convert = takeConvert(args);
@@ -111,7 +99,7 @@ int runRecalc(CliArgs &args, CliIo &io)
         CatalogConnection connection(catalogDir, QStringLiteral("zorvex-cli-order-catalog"));
         catalog = CatalogSnapshot::load(connection.db());
     }
-    const PriceContext prices = orderPrices(order, *catalog);
+    const PriceContext prices = DocumentPrices(order, *catalog);
     FirstVariantChooser chooser;
     FittingContext context;
     context.Catalog = catalog.get();

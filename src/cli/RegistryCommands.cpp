@@ -67,12 +67,7 @@ class RegistrySession
 public:
     explicit RegistrySession(const QString &configName)
     {
-        const bool chosen = CheckConfiguration(configName.isEmpty() ? PreselectedConfigChooser()
-                                                                    : NamedConfigChooser(configName));
-        // The check creates this run's temporary folder; the registry needs none.
-        DeleteTempFolder(CurrentInstallConfig().TempDir);
-        if (!chosen)
-            throw Error(QStringLiteral("the configuration could not be used (see the message above)"));
+        UseConfiguration(configName);
         const RegistryDatabase::Location location = RegistryDatabase::ForCurrentConfig();
         // A fresh installation's registry folder is made here, as the installer would.
         if (!location.isPostgres())

@@ -2,6 +2,7 @@
 
 #include "HiddenFolder.h"
 #include "InstallConfig.h"
+#include "SecretStore.h"
 
 #include "core/Cp1251.h"
 #include "core/Error.h"
@@ -191,6 +192,7 @@ void TzxfSetup::readReportAndFtp(const IniFile &ini)
     ftpPort = ini.ReadInteger(kFtp, QStringLiteral("ftpPort"), 21);
     ftpUserName = HexDecode(ini.ReadString(kFtp, QStringLiteral("ftpUserName")));
     ftpPassword = HexDecode(ini.ReadString(kFtp, QStringLiteral("ftpPassword")));
+    readKeyringPassword();
     ftpDir = ini.ReadString(kFtp, QStringLiteral("ftpDir"));
     ftpUpload = ini.ReadBool(kFtp, QStringLiteral("ftpUpload"), false);
 }
@@ -275,10 +277,54 @@ void TzxfSetup::writeIniFile() const
     ini.WriteString(kFtp, QStringLiteral("ftpHost"), ftpHost);
     ini.WriteInteger(kFtp, QStringLiteral("ftpPort"), ftpPort);
     ini.WriteString(kFtp, QStringLiteral("ftpUserName"), HexEncode(ftpUserName));
-    ini.WriteString(kFtp, QStringLiteral("ftpPassword"), HexEncode(ftpPassword));
+    ini.WriteString(kFtp, QStringLiteral("ftpPassword"), keepPasswordInKeyring() ? QString() : HexEncode(ftpPassword));
     ini.WriteString(kFtp, QStringLiteral("ftpDir"), ftpDir);
     ini.WriteBool(kFtp, QStringLiteral("ftpUpload"), ftpUpload);
     ini.save();
+}
+
+QString TzxfSetup::FtpPasswordKey()
+{
+    return QStringLiteral("ftpPassword %1").arg(QDir::toNativeSeparators(QFileInfo(IniFileName()).absoluteFilePath()));
+}
+
+// The FTP password lives in the desktop's keyring where there is one. A password the ini file
+// still holds (written by an earlier version or on a machine without a keyring) wins and is
+// taken over into the keyring at the next save, which then clears it from the ini file.
+void TzxfSetup::readKeyringPassword()
+{
+    SecretStore *store = CurrentSecretStore();
+    if (!ftpPassword.isEmpty() || store == nullptr)
+        return;
+    try {
+        if (store->available())
+            ftpPassword = store->read(FtpPasswordKey()).value_or(QString());
+    } catch (const Error &e) {
+        qWarning("%s", qUtf8Printable(QStringLiteral("Пароль FTP не прочитан из связки ключей: %1").arg(e.message())));
+    }
+}
+
+// Writes the password into the keyring; false when it has to stay in the ini file, which is
+// said once per run.
+bool TzxfSetup::keepPasswordInKeyring() const
+{
+    SecretStore *store = CurrentSecretStore();
+    QString reason = QStringLiteral("связка ключей рабочего стола недоступна");
+    try {
+        if (store != nullptr && store->available()) {
+            store->write(FtpPasswordKey(), ftpPassword);
+            return true;
+        }
+    } catch (const Error &e) {
+        reason = e.message();
+    }
+    static bool said = false;
+    if (store != nullptr && !ftpPassword.isEmpty() && !said) {
+        said = true;
+        qWarning("%s", qUtf8Printable(QStringLiteral("Пароль FTP сохранен в %1 (%2)")
+                                          .arg(QDir::toNativeSeparators(IniFileName()), reason)));
+    }
+    return false;
 }
 
 QString TzxfSetup::PhoneList() const

@@ -34,6 +34,8 @@ public:
     // digit alone is one byte; a character that is no hexadecimal digit counts as 0).
     static QString HexEncode(const QString &text);
     static QString HexDecode(const QString &hex);
+    // The entry of the FTP password in the desktop's keyring: one per installation (ini file).
+    static QString FtpPasswordKey();
 
     bool Loaded = false;
 
@@ -123,6 +125,8 @@ private:
     void createDataFolders() const;
     void writeUserStore() const;
     void writeIniFile() const;
+    void readKeyringPassword();
+    bool keepPasswordInKeyring() const;
 };
 
 // The run's one settings object, created by the start-up sequence after the configuration

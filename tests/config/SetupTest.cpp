@@ -1,6 +1,7 @@
 #include "ConfigTestFixture.h"
 
 #include "config/HiddenFolder.h"
+#include "config/SecretStore.h"
 #include "config/Setup.h"
 #include "core/Cp1251.h"
 #include "core/Error.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 
 using namespace zxf;
 using namespace zxf::test;
@@ -204,6 +206,81 @@ TEST_F(SetupTest, SaveWritesBackOnlyItsValuesAndKeepsTheRest)
     EXPECT_EQ(again.ftpPassword, QStringLiteral("пароль"));
     EXPECT_EQ(again.TechnologMainWinState, 2);
     again.Loaded = false;
+}
+
+// A keyring kept in memory: available or not, and failing on demand.
+class MemoryKeyring final : public SecretStore
+{
+public:
+    bool reachable = true;
+    bool failing = false;
+    QMap<QString, QString> entries;
+
+    bool available() override { return reachable; }
+    std::optional<QString> read(const QString &key) override
+    {
+        if (failing)
+            throw Error(QStringLiteral("keyring locked"));
+        return entries.contains(key) ? std::optional<QString>(entries.value(key)) : std::nullopt;
+    }
+    void write(const QString &key, const QString &secret) override
+    {
+        if (failing)
+            throw Error(QStringLiteral("keyring locked"));
+        if (secret.isEmpty())
+            entries.remove(key);
+        else
+            entries.insert(key, secret);
+    }
+};
+
+class KeyringScope
+{
+public:
+    explicit KeyringScope(SecretStore &store) { SetSecretStore(&store); }
+    ~KeyringScope() { SetSecretStore(nullptr); }
+};
+
+// With a keyring, the password an ini file still holds is taken over at the next save and
+// leaves the ini file; later runs read it from the keyring.
+TEST_F(SetupTest, FtpPasswordMovesFromTheIniFileIntoTheKeyring)
+{
+    writeIni(QStringLiteral("[Firm]\r\nName=F\r\n[FTP]\r\nftpPassword=%1\r\n").arg(TzxfSetup::HexEncode(QStringLiteral("пароль"))));
+    MemoryKeyring keyring;
+    KeyringScope scope(keyring);
+    {
+        TzxfSetup setup;
+        EXPECT_EQ(setup.ftpPassword, QStringLiteral("пароль"));
+    }
+    EXPECT_EQ(keyring.entries.value(TzxfSetup::FtpPasswordKey()), QStringLiteral("пароль"));
+    EXPECT_EQ(IniFile(IniFileName()).ReadString(QStringLiteral("FTP"), QStringLiteral("ftpPassword")), QString());
+    {
+        TzxfSetup setup;
+        EXPECT_EQ(setup.ftpPassword, QStringLiteral("пароль"));
+        setup.ftpPassword.clear(); // cleared in the FTP settings
+    }
+    EXPECT_TRUE(keyring.entries.isEmpty());
+}
+
+// Without a reachable keyring the password stays in the ini file, said once in the log.
+TEST_F(SetupTest, FtpPasswordStaysInTheIniFileWithoutAKeyring)
+{
+    writeIni(QStringLiteral("[Firm]\r\nName=F\r\n"));
+    for (const bool reachable : {false, true}) {
+        MemoryKeyring keyring;
+        keyring.reachable = reachable;
+        keyring.failing = reachable;
+        KeyringScope scope(keyring);
+        {
+            TzxfSetup setup;
+            setup.ftpPassword = QStringLiteral("ab");
+        }
+        EXPECT_EQ(IniFile(IniFileName()).ReadString(QStringLiteral("FTP"), QStringLiteral("ftpPassword")),
+                  QStringLiteral("6162"));
+        TzxfSetup again;
+        EXPECT_EQ(again.ftpPassword, QStringLiteral("ab"));
+        again.Loaded = false;
+    }
 }
 
 TEST_F(SetupTest, PhoneListJoinsTheFilledPhones)

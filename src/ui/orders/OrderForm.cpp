@@ -18,6 +18,7 @@
 #include "ui/common/Guarded.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/WaitCursor.h"
+#include "ui/exports/ExportCommands.h"
 #include "ui/orders/OrderEditDocument.h"
 #include "ui/orders/OrderPositionsModel.h"
 #include "ui/orders/OrderRecalcRun.h"
@@ -284,20 +285,22 @@ void TOrderForm::setupMenus()
     connect(findChild<QAction *>(QStringLiteral("SortByProductItem")), &QAction::triggered, this,
             [this] { Guarded([this] { m_document->sortByProduct(); }); });
 
-    // The exports are not offered in this edition: their items stay hidden, and so does the
-    // menu while none of them shows.
+    // The exports are not offered in this edition: their items stay hidden outside developer
+    // mode, and so does the menu while none of them shows.
     m_serviceMenu = new QMenu(QStringLiteral("Сервис"), this);
     m_serviceMenu->setObjectName(QStringLiteral("ServiceMenu"));
     QMenu *exportMenu = m_serviceMenu->addMenu(QStringLiteral("Экспорт в специальном формате"));
-    for (const auto &[name, text] :
-         {std::pair{"TBMExportItem", "Формат \"ТБМ Навигатор\""}, std::pair{"VorneExportItem", "Формат \"ВорнеБела\""},
-          std::pair{"XMLExportItem", "Формат XML"}}) {
+    for (const auto &[name, text, kind] :
+         {std::tuple{"TBMExportItem", "Формат \"ТБМ Навигатор\"", ExportKind::Tbm},
+          std::tuple{"VorneExportItem", "Формат \"ВорнеБела\"", ExportKind::Vorne},
+          std::tuple{"XMLExportItem", "Формат XML", ExportKind::Xml}}) {
         QAction *item = exportMenu->addAction(QString::fromUtf8(text));
         item->setObjectName(QLatin1String(name));
-        item->setVisible(false);
+        item->setVisible(ExportCommandsVisible());
+        connect(item, &QAction::triggered, this, [this, kind = kind] { Guarded([&] { RunOrderExport(kind, order(), this); }); });
         m_exportItems << item;
     }
-    m_serviceMenu->menuAction()->setVisible(false);
+    m_serviceMenu->menuAction()->setVisible(ExportCommandsVisible());
 }
 
 QList<QMenu *> TOrderForm::childMenus() const
@@ -686,6 +689,8 @@ void TOrderForm::updateCommands()
     enable("PasteItem", PositionTransfer::HasPositions(QGuiApplication::clipboard()->mimeData()));
     enable("SelectAllItem", order().Count() > 0);
     enable("RecalcItem", order().HasChecked());
+    for (QAction *item : std::as_const(m_exportItems))
+        item->setEnabled(order().HasChecked());
     if (m_mainForm && m_mainForm->activeChild() == this)
         m_mainForm->UpdateMenuItems();
 }
