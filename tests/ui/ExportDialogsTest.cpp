@@ -22,12 +22,6 @@ namespace {
 
 using Answer = DialogMessageSink::Answer;
 
-QByteArray fileBytes(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void clickOk(QDialog *dialog)
 {
     QTest::mouseClick(Child<QPushButton>(dialog, "OKBut"), Qt::LeftButton);
