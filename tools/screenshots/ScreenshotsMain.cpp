@@ -39,6 +39,8 @@
 #include "ui/orders/SelectComplectDlg.h"
 #include "ui/orders/SetFurnDlg.h"
 #include "ui/orders/SimplePosPropDlg.h"
+#include "ui/exports/WMExpTBMDlg.h"
+#include "ui/exports/WMExpVBHDlg.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -180,6 +182,10 @@ void grabOrderWindows(const QString &orderFile)
     grabModal(QStringLiteral("TChangeFurnDlg"), [] {
         zxf::TChangeFurnDlg().Execute(QStringLiteral("AX-SHT-M"), 4, QStringLiteral("Отрезать по месту"), 630, 1);
     });
+    // The distributor export dialogs over the demo order, with the settings proposed the first time.
+    grabModal(QStringLiteral("TWMExpTBMDlg"), [&order] { zxf::TWMExpTBMDlg().Execute(&order); });
+    grabModal(QStringLiteral("TWMExpVorneDlg"), [&order] { zxf::TWMExpVorneDlg().Execute(&order); });
+    grabModal(QStringLiteral("TWMExpVBHDlg"), [&order] { zxf::TWMExpVBHDlg().Execute(&order); });
     main.CloseAll();
 }
 
