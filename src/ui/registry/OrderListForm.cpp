@@ -9,7 +9,6 @@
 #include "core/Messages.h"
 #include "ui/common/FileDialogs.h"
 #include "ui/common/Guarded.h"
-#include "ui/common/GridColumns.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/registry/OrderListModel.h"
 #include "ui/shell/MainForm.h"
@@ -21,6 +20,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -75,6 +75,12 @@ TOrderListForm::TOrderListForm(TMainForm *mainForm, QWidget *parent)
     setupGrid();
     setupMenus();
     m_ui->PageControl->setCurrentWidget(m_ui->TS_OrderList);
+    // The order's own fields come from its file: they look read-only, the note does not.
+    for (QLineEdit *field : m_ui->TS_Order->findChildren<QLineEdit *>()) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        field->setPalette(palette);
+    }
     try {
         m_model->reload();
     } catch (const Error &e) {
@@ -108,6 +114,29 @@ QTableView *TOrderListForm::grid() const
     return m_ui->OrderGrid;
 }
 
+QSize TOrderListForm::sizeHint() const
+{
+    // Room for every column and a screen of rows, unless the frame is smaller.
+    int width = m_ui->OrderGrid->verticalHeader()->width() + 48;
+    for (const int column : m_preferredWidths)
+        width += column;
+    QSize size(width, 24 * m_ui->OrderGrid->verticalHeader()->defaultSectionSize());
+    if (m_mainForm)
+        size = size.boundedTo(m_mainForm->mdiArea()->viewport()->size() - QSize(16, 40));
+    return size;
+}
+
+void TOrderListForm::fitObjectColumn()
+{
+    QHeaderView *header = m_ui->OrderGrid->horizontalHeader();
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column)
+        others += column == OrderListModel::ObjectColumn ? 0 : header->sectionSize(column);
+    const int left = m_ui->OrderGrid->viewport()->width() - others;
+    header->resizeSection(OrderListModel::ObjectColumn,
+                          std::max(m_preferredWidths.value(OrderListModel::ObjectColumn), left));
+}
+
 void TOrderListForm::setupGrid()
 {
     QTableView *grid = m_ui->OrderGrid;
@@ -136,15 +165,21 @@ void TOrderListForm::setupGrid()
     QHeaderView *header = grid->horizontalHeader();
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
-    header->setStretchLastSection(true);
-    const int widths[] = {0, 14, 10, 28, 28, 14}; // characters, by OrderListModel::Column
-    for (int column = OrderListModel::NoColumn; column < OrderListModel::ColumnCount; ++column)
-        header->resizeSection(column, std::max(CharsToPixels(grid, widths[column]),
-                                               header->fontMetrics().horizontalAdvance(
-                                                   m_model->headerData(column, Qt::Horizontal).toString())
-                                                   + 16));
-    header->resizeSection(OrderListModel::SelectedColumn,
-                          header->fontMetrics().horizontalAdvance(QStringLiteral("[...]")) + 16);
+    header->setStretchLastSection(false);
+    // Each column as wide as a typical value in the grid's bold font (or its title); the object
+    // also takes what a wider window has left.
+    const QFontMetrics values(font);
+    const char *const samples[] = {"[...]", "2026-00000-00", "00.00.00000", "Алексеева Ольга Николаевна",
+                                   "Квартира, ул. Ленина 12-45", "00 000 000,00 "};
+    m_preferredWidths.clear();
+    for (int column = 0; column < OrderListModel::ColumnCount; ++column) {
+        const QString title = m_model->headerData(column, Qt::Horizontal).toString();
+        m_preferredWidths << std::max(values.horizontalAdvance(QString::fromUtf8(samples[column])),
+                                      header->fontMetrics().horizontalAdvance(title))
+                + 16;
+        header->resizeSection(column, m_preferredWidths.last());
+    }
+    grid->viewport()->installEventFilter(this);
 
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int section) { Guarded([this, section] { headerClicked(section); }); });
@@ -279,6 +314,7 @@ void TOrderListForm::moveToRow(int row)
 
 void TOrderListForm::currentRowChanged(int row)
 {
+    m_model->setMarkedRow(row);
     if (hasPendingEdit())
         postEdit();
     showRow(m_model->rowAt(row));
@@ -552,6 +588,8 @@ QList<RegisteredOrderRef> TOrderListForm::takeSelectedOrders()
 
 bool TOrderListForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_ui->OrderGrid->viewport() && event->type() == QEvent::Resize)
+        fitObjectColumn();
     if (watched == m_ui->OrderGrid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {

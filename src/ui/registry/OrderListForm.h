@@ -39,6 +39,7 @@ public:
 
     OrderListModel *model() const { return m_model; }
     QTableView *grid() const;
+    QSize sizeHint() const override;
 
     void RegisterOrders();
     void OpenOrder();
@@ -80,6 +81,7 @@ protected:
 private:
     void setupGrid();
     void setupMenus();
+    void fitObjectColumn();
     QAction *addCommand(QMenu *menu, const char *name, const QString &text, const QKeySequence &shortcut,
                         const std::function<void()> &handler);
     void activated();
@@ -103,6 +105,7 @@ private:
     QMenu *m_sortMenu = nullptr;
     QActionGroup *m_sortGroup = nullptr;
     QList<QAction *> m_rowCommands; // enabled while the registry has rows
+    QList<int> m_preferredWidths;   // of the grid's columns
     QString m_shownNo; // the number of the row the details page shows
     QString m_shownNote;
     bool m_placed = false;

@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 
 #include <algorithm>
+#include <utility>
 
 namespace zxf {
 
@@ -33,6 +34,7 @@ OrderListModel::OrderListModel(QSqlDatabase db, QObject *parent) : QAbstractTabl
 void OrderListModel::reload()
 {
     beginResetModel();
+    m_markedRow = -1;
     m_pages.clear();
     m_recentPages.clear();
     m_failed = false;
@@ -192,10 +194,23 @@ QVariant OrderListModel::data(const QModelIndex &index, int role) const
     }
 }
 
+void OrderListModel::setMarkedRow(int row)
+{
+    const int previous = std::exchange(m_markedRow, row);
+    for (const int changed : {previous, row})
+        if (changed >= 0 && changed < m_count)
+            emit headerDataChanged(Qt::Vertical, changed, changed);
+}
+
 QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Vertical || section < 0 || section >= ColumnCount)
-        return orientation == Qt::Vertical && role == Qt::DisplayRole ? QString() : QVariant();
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole)
+            return section == m_markedRow ? QStringLiteral("►") : QString();
+        return role == Qt::TextAlignmentRole ? QVariant(Qt::AlignCenter) : QVariant();
+    }
+    if (section < 0 || section >= ColumnCount)
+        return {};
     switch (role) {
     case Qt::DisplayRole: return QString::fromUtf8(kColumns[section].title);
     case FieldNameRole: return QString::fromLatin1(kColumns[section].field);

@@ -47,6 +47,8 @@ public:
     // The rows held with that number take the note just written, so that the window shows it
     // without reading the table again.
     void setHeldNote(const QString &storedNo, const QString &note);
+    // The row the fixed column marks as the current one (-1: none).
+    void setMarkedRow(int row);
     // How many pages are held (the memory the model takes).
     int heldPages() const { return int(m_pages.size()); }
 
@@ -69,6 +71,7 @@ private:
     RegistryReader m_reader;
     RegistrySortOrder m_order = RegistrySortOrder::ByNumber;
     int m_count = 0;
+    int m_markedRow = -1;
     mutable QHash<int, QList<OrderRegistryRow>> m_pages;
     mutable QList<int> m_recentPages; // least recently used first
     mutable bool m_failed = false;
