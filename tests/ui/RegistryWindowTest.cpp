@@ -259,6 +259,33 @@ TEST_F(RegistryWindowTest, CtrlDeleteDeletesTheCurrentRowWithoutAQuestionAndArch
     EXPECT_TRUE(QFile::exists(stays));
 }
 
+// Clearing empties the table only: the files stay, and the window falls back to the state of
+// an empty registry.
+TEST_F(RegistryWindowTest, ClearingEmptiesTheRegistryAfterTheQuestionAndKeepsTheFiles)
+{
+    const QString first = writeOrder(QStringLiteral("c1.zfo370"), QStringLiteral("C1"));
+    const QString second = writeOrder(QStringLiteral("c2.zfo370"), QStringLiteral("C2"));
+    openWindow();
+    registerFiles({first, second});
+    clickCell(1, Col::NoColumn);
+
+    DialogMessageSink::setNextAnswer(DialogMessageSink::Answer::Cancel);
+    item("ClearItem")->trigger();
+    EXPECT_EQ(TakeBoxTexts(), QStringList{QStringLiteral("Очистить реестр заказов не удаляя файлы заказов?")});
+    EXPECT_EQ(numbers(), (QStringList{"C1", "C2"})) << "cancelled";
+
+    item("ClearItem")->trigger();
+    EXPECT_TRUE(numbers().isEmpty());
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_EQ(mainForm->statusPanel(0), QStringLiteral("Заказов: 0"));
+    EXPECT_FALSE(toolButton("OpenRegOrderButButton")->isEnabled());
+    EXPECT_FALSE(toolButton("DeleteRegOrderButButton")->isEnabled());
+    EXPECT_FALSE(navigator()->isEnabled());
+    EXPECT_TRUE(form->findChild<QPlainTextEdit *>(QStringLiteral("NoteMemo"))->isReadOnly());
+    EXPECT_TRUE(form->findChild<QLineEdit *>(QStringLiteral("NoEdit"))->text().isEmpty()) << "no row to show";
+}
+
 TEST_F(RegistryWindowTest, RefreshTakesTheFileUnlessItWasRenumberedAndOpenShowsTheOrder)
 {
     const QString file = writeOrder(QStringLiteral("r.zfo370"), QStringLiteral("R1"), QStringLiteral("Старый"));
