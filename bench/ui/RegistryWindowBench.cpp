@@ -5,9 +5,10 @@
 //   scripts/with-postgres build/bench/ui/bench_ui_registry
 //   ZXF_BENCH_REGISTRY_ROWS=10000 build/bench/ui/bench_ui_registry   (memory at another size)
 // Times opening the window to its first painted screen, the first screen of each sort order, the
-// jump to the last row, a search, and the case-insensitive number check of the order window. The
-// memory counters (Linux) tell what opening the window and paging through every row added to
-// the process and its peak: they must not grow with the row count.
+// jump to the last row, "Обновить данные" with the last row current, a search, and the
+// case-insensitive number check of the order window. The memory counters (Linux) tell what
+// opening the window and paging through every row added to the process and its peak: they must
+// not grow with the row count.
 #include "catalog/DM.h"
 #include "orders/OrderRegistry.h"
 #include "orders/RegistryDatabase.h"
@@ -173,6 +174,15 @@ void firstScreen(benchmark::State &state, Backend *backend, RegistrySortOrder or
     state.counters["held_pages"] = form->model()->heldPages();
 }
 
+void moveTo(QTableView *grid, int row)
+{
+    const QModelIndex index = grid->model()->index(row, OrderListModel::NoColumn);
+    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    grid->scrollTo(index);
+    grid->viewport()->repaint();
+}
+
+// The navigator's "last row" from a window just opened on the first row.
 void lastRow(benchmark::State &state, Backend *backend)
 {
     backend->useForWindows();
@@ -180,13 +190,27 @@ void lastRow(benchmark::State &state, Backend *backend)
     QTableView *grid = form->grid();
     for (auto _ : state) {
         state.PauseTiming();
+        moveTo(grid, 0);
         form->ReloadTable();
         state.ResumeTiming();
-        const QModelIndex last = grid->model()->index(grid->model()->rowCount() - 1, OrderListModel::NoColumn);
-        grid->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
-        grid->scrollTo(last);
+        moveTo(grid, grid->model()->rowCount() - 1);
+    }
+}
+
+// "Обновить данные" on the last row: the rows are read again and the row kept current, whose
+// place is counted through the sort order's index.
+void refreshOnLastRow(benchmark::State &state, Backend *backend)
+{
+    backend->useForWindows();
+    auto form = showWindow();
+    QTableView *grid = form->grid();
+    moveTo(grid, grid->model()->rowCount() - 1);
+    for (auto _ : state) {
+        form->ReloadTable();
         grid->viewport()->repaint();
     }
+    if (grid->currentIndex().row() != grid->model()->rowCount() - 1)
+        state.SkipWithError("the current row was not kept");
 }
 
 void findCustomer(benchmark::State &state, Backend *backend)
@@ -243,6 +267,8 @@ void registerBenchmarks(Backend *backend, int rows)
         benchmark::RegisterBenchmark(("BM_FirstScreen/" + name + "/" + label).c_str(), firstScreen, backend, order)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_LastRow/" + name).c_str(), lastRow, backend)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_RefreshOnLastRow/" + name).c_str(), refreshOnLastRow, backend)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_FindCustomer/" + name).c_str(), findCustomer, backend)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_NumberCheck/" + name).c_str(), numberCheck, backend, rows)

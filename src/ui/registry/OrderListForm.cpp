@@ -7,6 +7,7 @@
 #include "config/Setup.h"
 #include "core/Error.h"
 #include "core/Messages.h"
+#include "ui/common/ChildFrame.h"
 #include "ui/common/FileDialogs.h"
 #include "ui/common/Guarded.h"
 #include "ui/common/WaitCursor.h"
@@ -29,6 +30,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace zxf {
 
@@ -615,21 +617,15 @@ void TOrderListForm::closeEvent(QCloseEvent *event)
 void TOrderListForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (!isVisible() || !SetupExists())
-        return;
-    const QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    const QWidget *window = frame ? frame : this;
-    Setup().TechnologOrderWinState = window->isMaximized() ? 2 : window->isMinimized() ? 1 : 0;
+    if (isVisible() && SetupExists())
+        Setup().TechnologOrderWinState = ChildFrameState(this);
 }
 
 void TOrderListForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !frame->isMaximized())
-        frame->move(0, 0);
+    if (!std::exchange(m_placed, true))
+        MoveChildFrameTopLeft(this);
 }
 
 void RegisterOrderListWindow()
