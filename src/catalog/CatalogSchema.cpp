@@ -156,13 +156,20 @@ QList<TableDef> makeCatalogTables()
     return t;
 }
 
+// The registry sorts and searches numbers, customers and objects without regard to letter case,
+// Cyrillic included, which neither SQLite's NOCASE nor a C-locale PostgreSQL server can do: the
+// program stores the upper-case form of each beside it ("NoKey", "CustomerKey", "ObjectKey", see
+// orders/RegistryKey.h) and the indexes are built on those. Every index ends with the number, so
+// that rows with equal values keep one order a page can be continued from.
 TableDef makeOrderListTable()
 {
     return table("OrderLst", "OrderLst.DB",
                  {A("No", 30), D("RegDate"), A("Customer", 40), A("Object", 40), A("Address", 80), A("Phone", 40),
-                  M("Cost"), S("Currency"), A("OrderFile", 255), A("Note", 255)},
+                  M("Cost"), S("Currency"), A("OrderFile", 255), A("Note", 255), A("NoKey", 30),
+                  A("CustomerKey", 40), A("ObjectKey", 40)},
                  cols({"No"}), {},
-                 {cs("Date", cols({"RegDate"})), ci("CustName", cols({"Customer"})), ci("ObjName", cols({"Object"}))},
+                 {cs("Date", cols({"RegDate", "No"})), cs("CustName", cols({"CustomerKey", "No"})),
+                  cs("ObjName", cols({"ObjectKey", "No"})), cs("NoKey", cols({"NoKey"}))},
                  NamedDatabaseId::Registry);
 }
 

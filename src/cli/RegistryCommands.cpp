@@ -103,15 +103,12 @@ OrderRegistry::SortOrder sortOrder(const QString &name)
 }
 
 // The stored numbers for the given ones (letter case ignored); raises for a number not there.
-QStringList storedNumbers(OrderRegistry &registry, const QStringList &numbers)
+QStringList storedNumbers(const OrderRegistry &registry, const QStringList &numbers)
 {
-    const QList<OrderRegistryRow> rows = registry.Rows();
     QStringList stored;
     for (const QString &number : numbers) {
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const OrderRegistryRow &r) {
-            return r.No.toUpper() == number.toUpper();
-        });
-        if (row == rows.end())
+        const std::optional<OrderRegistryRow> row = registry.reader().Row(number);
+        if (!row)
             throw Error(QStringLiteral("заказ № %1 не найден в реестре").arg(number));
         stored << row->No;
     }
@@ -127,9 +124,10 @@ bool moveToRecycledSetting()
     return move;
 }
 
-void list(OrderRegistry &registry, OrderRegistry::SortOrder order, CliIo &io)
+// Rows are written as they are read: a registry of any size lists in little memory.
+void list(const OrderRegistry &registry, OrderRegistry::SortOrder order, CliIo &io)
 {
-    for (const OrderRegistryRow &row : registry.Rows(order))
+    registry.reader().ForEach(order, [&io](const OrderRegistryRow &row) {
         io.out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                       .arg(row.No, -16)
                       .arg(row.RegDate.toDateString(), -10)
@@ -137,6 +135,7 @@ void list(OrderRegistry &registry, OrderRegistry::SortOrder order, CliIo &io)
                       .arg(row.Object.left(24), -24)
                       .arg(row.Cost.toString(), 14)
                       .arg(row.OrderFile);
+    });
 }
 
 int run(const QStringList &arguments, CliIo &io)

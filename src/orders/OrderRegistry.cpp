@@ -3,28 +3,22 @@
 #include "Order.h"
 #include "OrderFileMover.h"
 #include "OrderFilePath.h"
+#include "RegistryKey.h"
+#include "RegistryStatement.h"
 #include "RegistryTransaction.h"
 #include "VersionPolicy.h"
 #include "catalog/CatalogSchema.h"
 #include "config/InstallConfig.h"
-#include "core/Cp1251.h"
 #include "core/Error.h"
 #include "core/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlQuery>
-
-#include <algorithm>
 
 namespace zxf {
 
 namespace {
-
-const QString SelectColumns = QStringLiteral(
-    "SELECT \"No\", \"RegDate\", \"Customer\", \"Object\", \"Address\", \"Phone\", \"Cost\", \"Currency\", "
-    "\"OrderFile\", \"Note\" FROM \"OrderLst\"");
 
 int columnSize(const char *column)
 {
@@ -50,50 +44,25 @@ void requireFits(const QString &text, const char *column, const QString &problem
         throw Error(problem.arg(text).arg(size));
 }
 
-QSqlQuery prepare(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        throw Error(q.lastError().text());
-    return q;
-}
+// The columns an order fills, with the keys of the texts that have them.
+const QString OrderFieldsSet = QStringLiteral(
+    "\"RegDate\" = :regdate, \"Customer\" = :customer, \"Phone\" = :phone, \"Object\" = :object, "
+    "\"Address\" = :address, \"Cost\" = :cost, \"Currency\" = :currency, \"CustomerKey\" = :customerkey, "
+    "\"ObjectKey\" = :objectkey");
 
-void execute(QSqlQuery &q)
+void bindOrderFields(RegistryStatement &statement, const OrderRegistryRow &row)
 {
-    if (!q.exec())
-        throw Error(q.lastError().text());
-}
-
-OrderRegistryRow readRow(const QSqlQuery &q)
-{
-    OrderRegistryRow row;
-    row.No = q.value(0).toString();
-    row.RegDate = DateTime(q.value(1).toDouble());
-    row.Customer = q.value(2).toString();
-    row.Object = q.value(3).toString();
-    row.Address = q.value(4).toString();
-    row.Phone = q.value(5).toString();
-    row.Cost = Money::fromDouble(q.value(6).toDouble());
-    row.Currency = q.value(7).toInt();
-    row.OrderFile = q.value(8).toString();
-    row.Note = q.value(9).toString();
-    return row;
-}
-
-void bindOrderFields(QSqlQuery &q, const OrderRegistryRow &row)
-{
-    q.bindValue(QStringLiteral(":regdate"), row.RegDate.days());
-    q.bindValue(QStringLiteral(":customer"), fit(row.Customer, "Customer"));
-    q.bindValue(QStringLiteral(":phone"), fit(row.Phone, "Phone"));
-    q.bindValue(QStringLiteral(":object"), fit(row.Object, "Object"));
-    q.bindValue(QStringLiteral(":address"), fit(row.Address, "Address"));
-    q.bindValue(QStringLiteral(":cost"), row.Cost.toDouble());
-    q.bindValue(QStringLiteral(":currency"), row.Currency);
-}
-
-int compareUpper(const QString &a, const QString &b)
-{
-    return Cp1251Compare(a.toUpper(), b.toUpper());
+    const QString customer = fit(row.Customer, "Customer");
+    const QString object = fit(row.Object, "Object");
+    statement.bind(QStringLiteral("regdate"), row.RegDate.days())
+        .bind(QStringLiteral("customer"), customer)
+        .bind(QStringLiteral("phone"), fit(row.Phone, "Phone"))
+        .bind(QStringLiteral("object"), object)
+        .bind(QStringLiteral("address"), fit(row.Address, "Address"))
+        .bind(QStringLiteral("cost"), row.Cost.toDouble())
+        .bind(QStringLiteral("currency"), row.Currency)
+        .bind(QStringLiteral("customerkey"), RegistryKey(customer))
+        .bind(QStringLiteral("objectkey"), RegistryKey(object));
 }
 
 } // namespace
@@ -103,36 +72,23 @@ OrderRegistry::Folders OrderRegistry::Folders::FromConfig()
     return {zxf::OrdersDir(), zxf::RecycledDir(), zxf::ArchiveDir()};
 }
 
-OrderRegistry::OrderRegistry(QSqlDatabase db, Folders folders) : m_db(std::move(db)), m_folders(std::move(folders))
+OrderRegistry::OrderRegistry(QSqlDatabase db, Folders folders)
+    : m_db(std::move(db)), m_folders(std::move(folders)), m_reader(m_db)
 {
 }
 
 QString OrderRegistry::storedNumber(const QString &orderNo) const
 {
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT \"No\" FROM \"OrderLst\"")))
-        throw Error(q.lastError().text());
-    const QString wanted = orderNo.toUpper();
-    while (q.next()) {
-        const QString no = q.value(0).toString();
-        if (no.toUpper() == wanted)
-            return no;
-    }
-    return {};
+    const auto row = m_reader.Row(orderNo);
+    return row ? row->No : QString();
 }
 
 bool OrderRegistry::FindRegistered(const QString &orderNo, DateTime *regDate) const
 {
-    const QString stored = storedNumber(orderNo);
-    if (stored.isEmpty())
-        return false;
-    if (regDate) {
-        QSqlQuery q = prepare(m_db, QStringLiteral("SELECT \"RegDate\" FROM \"OrderLst\" WHERE \"No\" = :no"));
-        q.bindValue(QStringLiteral(":no"), stored);
-        execute(q);
-        *regDate = q.next() ? DateTime(q.value(0).toDouble()) : DateTime();
-    }
-    return true;
+    const auto row = m_reader.Row(orderNo);
+    if (row && regDate)
+        *regDate = row->RegDate;
+    return row.has_value();
 }
 
 OrderRegistryRow OrderRegistry::rowFromOrder(const TzxfOrder &order, const QString &fileName) const
@@ -155,20 +111,26 @@ void OrderRegistry::writeRow(const OrderRegistryRow &row, const QString &replace
     requireFits(row.No, "No", QStringLiteral("Номер заказа %1 длиннее %2 символов"));
     requireFits(row.OrderFile, "OrderFile", QStringLiteral("Имя файла заказа %1 длиннее %2 символов"));
     ResolveOrderFile(m_folders.OrdersDir, row.OrderFile);
-    QSqlQuery q = prepare(
+    RegistryStatement statement(
         m_db, replacedNo.isEmpty()
-                  ? QStringLiteral("INSERT INTO \"OrderLst\" (\"No\", \"RegDate\", \"Customer\", \"Phone\", \"Object\", "
-                                   "\"Address\", \"Cost\", \"Currency\", \"OrderFile\") VALUES (:no, :regdate, :customer, "
-                                   ":phone, :object, :address, :cost, :currency, :file)")
-                  : QStringLiteral("UPDATE \"OrderLst\" SET \"No\" = :no, \"RegDate\" = :regdate, \"Customer\" = :customer, "
-                                   "\"Phone\" = :phone, \"Object\" = :object, \"Address\" = :address, \"Cost\" = :cost, "
-                                   "\"Currency\" = :currency, \"OrderFile\" = :file WHERE \"No\" = :old"));
-    q.bindValue(QStringLiteral(":no"), fit(row.No, "No"));
-    bindOrderFields(q, row);
-    q.bindValue(QStringLiteral(":file"), fit(row.OrderFile, "OrderFile"));
+                  ? QStringLiteral("INSERT INTO \"OrderLst\" (\"No\", \"NoKey\", \"OrderFile\") VALUES (:no, :nokey, :file)")
+                  : QStringLiteral("UPDATE \"OrderLst\" SET \"No\" = :no, \"NoKey\" = :nokey, \"OrderFile\" = :file "
+                                   "WHERE \"No\" = :old"));
+    statement.bind(QStringLiteral("no"), row.No)
+        .bind(QStringLiteral("nokey"), RegistryKey(row.No))
+        .bind(QStringLiteral("file"), row.OrderFile);
     if (!replacedNo.isEmpty())
-        q.bindValue(QStringLiteral(":old"), replacedNo);
-    execute(q);
+        statement.bind(QStringLiteral("old"), replacedNo);
+    statement.run();
+    updateOrderFields(row, row.No);
+}
+
+void OrderRegistry::updateOrderFields(const OrderRegistryRow &row, const QString &storedNo)
+{
+    RegistryStatement statement(m_db, QStringLiteral("UPDATE \"OrderLst\" SET ") + OrderFieldsSet
+                                          + QStringLiteral(" WHERE \"No\" = :stored"));
+    bindOrderFields(statement, row);
+    statement.bind(QStringLiteral("stored"), storedNo).run();
 }
 
 bool OrderRegistry::RegisterOrder(const TzxfOrder &order, const QString &fileName, const QString &lastOrderNo,
@@ -217,45 +179,51 @@ bool OrderRegistry::readOrder(const QString &fileName, TzxfOrder &order) const
     return result.ok();
 }
 
+OrderRegistry::FileRegistration OrderRegistry::RegisterFile(const QString &fileName)
+{
+    TzxfOrder order;
+    // An unreadable file is reported by the reader and skipped: it has no number to show.
+    if (!readOrder(fileName, order))
+        return FileRegistration::Refused;
+    if (order.OrderNo.isEmpty()) {
+        ShowError(QStringLiteral("Загружаемый заказ не имеет номера!\r\nДля учета заказа необходимо наличие номера."));
+        return FileRegistration::Refused;
+    }
+    try {
+        RegistryTransaction transaction(m_db);
+        if (!storedNumber(order.OrderNo).isEmpty()) {
+            ShowError(QStringLiteral("Загружаемый заказ № %1 уже существует\r\nв реестре заказов, Вы можете только\r\n"
+                                     "обновить данные!")
+                          .arg(order.OrderNo));
+            return FileRegistration::Refused;
+        }
+        writeRow(rowFromOrder(order, fileName), QString());
+        transaction.commit();
+    } catch (const Error &e) {
+        if (!AskConfirm(QStringLiteral("Ошибка добавления заказа в реестр!\r\n(%1)\r\n\r\nПродолжать регистрацию?")
+                            .arg(e.message())))
+            return FileRegistration::Stop;
+        return FileRegistration::Refused;
+    }
+    return FileRegistration::Registered;
+}
+
 int OrderRegistry::RegisterFiles(const QStringList &fileNames)
 {
     int registered = 0;
     for (const QString &fileName : fileNames) {
-        TzxfOrder order;
-        // An unreadable file is reported by the reader and skipped: it has no number to show.
-        if (!readOrder(fileName, order))
-            continue;
-        if (order.OrderNo.isEmpty()) {
-            ShowError(QStringLiteral("Загружаемый заказ не имеет номера!\r\nДля учета заказа необходимо наличие номера."));
-            continue;
-        }
-        try {
-            RegistryTransaction transaction(m_db);
-            if (!storedNumber(order.OrderNo).isEmpty()) {
-                ShowError(QStringLiteral("Загружаемый заказ № %1 уже существует\r\nв реестре заказов, Вы можете только\r\n"
-                                         "обновить данные!")
-                              .arg(order.OrderNo));
-                continue;
-            }
-            writeRow(rowFromOrder(order, fileName), QString());
-            transaction.commit();
-            ++registered;
-        } catch (const Error &e) {
-            if (!AskConfirm(QStringLiteral("Ошибка добавления заказа в реестр!\r\n(%1)\r\n\r\nПродолжать регистрацию?")
-                                .arg(e.message())))
-                break;
-        }
+        const FileRegistration outcome = RegisterFile(fileName);
+        if (outcome == FileRegistration::Stop)
+            break;
+        registered += outcome == FileRegistration::Registered ? 1 : 0;
     }
     return registered;
 }
 
 bool OrderRegistry::RefreshRow(const QString &orderNo)
 {
-    const QList<OrderRegistryRow> rows = Rows();
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const OrderRegistryRow &r) {
-        return r.No.toUpper() == orderNo.toUpper();
-    });
-    if (row == rows.end())
+    const std::optional<OrderRegistryRow> row = m_reader.Row(orderNo);
+    if (!row)
         return false;
     QString fileName;
     try {
@@ -278,12 +246,23 @@ bool OrderRegistry::RefreshRow(const QString &orderNo)
     }
     try {
         RegistryTransaction transaction(m_db);
-        QSqlQuery q = prepare(m_db, QStringLiteral("UPDATE \"OrderLst\" SET \"RegDate\" = :regdate, \"Customer\" = :customer, "
-                                                   "\"Phone\" = :phone, \"Object\" = :object, \"Address\" = :address, "
-                                                   "\"Cost\" = :cost, \"Currency\" = :currency WHERE \"No\" = :no"));
-        bindOrderFields(q, rowFromOrder(order, fileName));
-        q.bindValue(QStringLiteral(":no"), row->No);
-        execute(q);
+        updateOrderFields(rowFromOrder(order, fileName), row->No);
+        transaction.commit();
+    } catch (const Error &e) {
+        ShowError(QStringLiteral("Ошибка обновления заказа в реестр!\r\n(%1)").arg(e.message()));
+        return false;
+    }
+    return true;
+}
+
+bool OrderRegistry::SetNote(const QString &orderNo, const QString &note)
+{
+    try {
+        RegistryTransaction transaction(m_db);
+        RegistryStatement(m_db, QStringLiteral("UPDATE \"OrderLst\" SET \"Note\" = :note WHERE \"No\" = :no"))
+            .bind(QStringLiteral("note"), fit(note, "Note"))
+            .bind(QStringLiteral("no"), orderNo)
+            .run();
         transaction.commit();
     } catch (const Error &e) {
         ShowError(QStringLiteral("Ошибка обновления заказа в реестр!\r\n(%1)").arg(e.message()));
@@ -309,15 +288,14 @@ int OrderRegistry::removeRows(const QStringList &orderNos, Target target, bool m
     try {
         RegistryTransaction transaction(m_db);
         for (const QString &orderNo : orderNos) {
-            QSqlQuery q = prepare(m_db, SelectColumns + QStringLiteral(" WHERE \"No\" = :no"));
-            q.bindValue(QStringLiteral(":no"), orderNo);
-            execute(q);
+            RegistryStatement select(m_db, QStringLiteral("SELECT \"OrderFile\" FROM \"OrderLst\" WHERE \"No\" = :no"));
+            QSqlQuery &q = select.bind(QStringLiteral("no"), orderNo).run();
             if (!q.next())
                 continue;
-            storedFiles << readRow(q).OrderFile;
-            QSqlQuery del = prepare(m_db, QStringLiteral("DELETE FROM \"OrderLst\" WHERE \"No\" = :no"));
-            del.bindValue(QStringLiteral(":no"), orderNo);
-            execute(del);
+            storedFiles << q.value(0).toString();
+            RegistryStatement(m_db, QStringLiteral("DELETE FROM \"OrderLst\" WHERE \"No\" = :no"))
+                .bind(QStringLiteral("no"), orderNo)
+                .run();
             ++deleted;
         }
         transaction.commit();
@@ -356,9 +334,7 @@ bool OrderRegistry::Clear()
 {
     try {
         RegistryTransaction transaction(m_db);
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("DELETE FROM \"OrderLst\"")))
-            throw Error(q.lastError().text());
+        RegistryStatement(m_db, QStringLiteral("DELETE FROM \"OrderLst\"")).run();
         transaction.commit();
     } catch (const Error &e) {
         ShowErrorDetail(QStringLiteral("Ошибка очистки реестра"), e.message());
@@ -369,52 +345,20 @@ bool OrderRegistry::Clear()
 
 QList<OrderRegistryRow> OrderRegistry::Rows(SortOrder order) const
 {
-    QSqlQuery q(m_db);
-    if (!q.exec(SelectColumns))
-        throw Error(TableOpenErrorText(OrderListTable(), q.lastError().text()));
     QList<OrderRegistryRow> rows;
-    while (q.next())
-        rows << readRow(q);
-    const auto byNumber = [](const OrderRegistryRow &a, const OrderRegistryRow &b) {
-        return Cp1251Compare(a.No, b.No) < 0;
-    };
-    std::sort(rows.begin(), rows.end(), byNumber);
-    switch (order) {
-    case SortOrder::ByNumber:
-        break;
-    case SortOrder::ByDate:
-        std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.RegDate < b.RegDate; });
-        break;
-    case SortOrder::ByCustomer:
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const auto &a, const auto &b) { return compareUpper(a.Customer, b.Customer) < 0; });
-        break;
-    case SortOrder::ByObject:
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const auto &a, const auto &b) { return compareUpper(a.Object, b.Object) < 0; });
-        break;
-    }
+    m_reader.ForEach(order, [&rows](const OrderRegistryRow &row) { rows << row; });
     return rows;
 }
 
 int OrderRegistry::RowCount() const
 {
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM \"OrderLst\"")) || !q.next())
-        throw Error(TableOpenErrorText(OrderListTable(), q.lastError().text()));
-    return q.value(0).toInt();
+    return m_reader.Count();
 }
 
 int OrderRegistry::Find(Column column, const QString &text, SortOrder order) const
 {
-    const QList<OrderRegistryRow> rows = Rows(order);
-    for (int i = 0; i < rows.size(); ++i) {
-        const OrderRegistryRow &row = rows.at(i);
-        const QString &value = column == Column::Customer ? row.Customer : column == Column::Object ? row.Object : row.No;
-        if (value.startsWith(text, Qt::CaseInsensitive))
-            return i;
-    }
-    return -1;
+    const std::optional<OrderRegistryRow> row = m_reader.FindFirst(column, text, order);
+    return row ? m_reader.Position(order, *row) : -1;
 }
 
 QString OrderRegistry::ResolveFile(const OrderRegistryRow &row) const

@@ -1,5 +1,8 @@
 #include "RegistryDatabase.h"
 
+#include "RegistryKey.h"
+#include "RegistryStatement.h"
+#include "RegistryTransaction.h"
 #include "catalog/CatalogSchema.h"
 #include "catalog/NamedDatabase.h"
 #include "config/InstallConfig.h"
@@ -9,7 +12,10 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace zxf {
 
@@ -17,10 +23,18 @@ namespace {
 
 const QString RegistryValue = QStringLiteral("ZXFRegistryDatabase");
 
+bool isKeyColumn(const QString &column)
+{
+    const auto &keys = RegistryKeyColumns();
+    return std::any_of(keys.begin(), keys.end(), [&](const RegistryKeyColumn &key) { return key.key == column; });
+}
+
 QString postgresType(const FieldDef &field)
 {
     switch (field.type) {
-    case FieldType::Alpha: return QStringLiteral("VARCHAR(%1)").arg(field.size);
+    case FieldType::Alpha:
+        // The keys compare by code points, as SQLite compares them, whatever the server's locale.
+        return QStringLiteral("VARCHAR(%1)%2").arg(field.size).arg(isKeyColumn(field.name) ? QStringLiteral(" COLLATE \"C\"") : QString());
     case FieldType::Short: return QStringLiteral("SMALLINT");
     case FieldType::Long:
     case FieldType::AutoInc: return QStringLiteral("INTEGER");
@@ -63,19 +77,15 @@ void createPostgresTable(QSqlDatabase &db)
         throw Error(TableOpenErrorText(table, db.lastError().text()));
 }
 
-void createPostgresObjects(QSqlDatabase &db)
+QString postgresColumn(const FieldDef &field)
+{
+    return QuoteName(field.name) + QLatin1Char(' ') + postgresType(field) + QStringLiteral(" NOT NULL DEFAULT ")
+        + postgresBlank(field);
+}
+
+void createPostgresIndexes(QSqlDatabase &db)
 {
     const TableDef &table = OrderListTable();
-    QStringList columns;
-    for (const FieldDef &f : table.fields)
-        columns << QuoteName(f.name) + QLatin1Char(' ') + postgresType(f) + QStringLiteral(" NOT NULL DEFAULT ")
-                       + postgresBlank(f);
-    QStringList key;
-    for (const QString &c : table.primaryKey)
-        key << QuoteName(c);
-    columns << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", ")));
-    exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-                 .arg(QuoteName(table.name), columns.join(QStringLiteral(", "))));
     for (const IndexDef &index : table.indexes) {
         QStringList parts;
         for (const QString &c : index.columns)
@@ -83,6 +93,109 @@ void createPostgresObjects(QSqlDatabase &db)
         exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                      .arg(QuoteName(table.name + QLatin1Char('_') + index.name), QuoteName(table.name),
                           parts.join(QStringLiteral(", "))));
+    }
+}
+
+void createPostgresObjects(QSqlDatabase &db)
+{
+    const TableDef &table = OrderListTable();
+    QStringList columns;
+    for (const FieldDef &f : table.fields)
+        columns << postgresColumn(f);
+    QStringList key;
+    for (const QString &c : table.primaryKey)
+        key << QuoteName(c);
+    columns << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", ")));
+    exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                 .arg(QuoteName(table.name), columns.join(QStringLiteral(", "))));
+    createPostgresIndexes(db);
+}
+
+bool hasKeyColumns(const QSqlDatabase &db)
+{
+    const QSqlRecord record = db.record(QuoteName(OrderListTable().name));
+    const auto &keys = RegistryKeyColumns();
+    return std::all_of(keys.begin(), keys.end(), [&](const RegistryKeyColumn &key) { return record.contains(key.key); });
+}
+
+// A registry written before the program kept the key columns gets them, with the indexes on
+// them in place of the old ones; the keys themselves are filled by fillMissingKeys.
+void addKeyColumns(QSqlDatabase &db)
+{
+    const TableDef &table = OrderListTable();
+    RegistryTransaction transaction(db);
+    if (hasKeyColumns(db))
+        return; // another program was first
+    const bool postgres = RegistryDatabase::IsPostgres(db);
+    const QSqlRecord record = db.record(QuoteName(table.name));
+    for (const FieldDef &field : table.fields) {
+        if (record.contains(field.name) || !isKeyColumn(field.name))
+            continue;
+        exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                     .arg(QuoteName(table.name), postgres ? postgresColumn(field)
+                                                          : QuoteName(field.name) + QLatin1Char(' ') + field.sqlType()
+                                                                + QStringLiteral(" NOT NULL DEFAULT ''")));
+    }
+    for (const IndexDef &index : table.indexes)
+        exec(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(QuoteName(table.name + QLatin1Char('_') + index.name)));
+    if (postgres) {
+        createPostgresIndexes(db);
+    } else {
+        for (const QString &sql : table.createIndexSql())
+            exec(db, sql);
+    }
+    transaction.commit();
+}
+
+const QString MissingKeysCondition = QStringLiteral(
+    " WHERE (\"NoKey\" = '' AND \"No\" <> '') OR (\"CustomerKey\" = '' AND \"Customer\" <> '') "
+    "OR (\"ObjectKey\" = '' AND \"Object\" <> '')");
+
+// Rows another tool wrote (or an older program) lack their keys: each is given them, a batch at a
+// time, so that the sort orders and searches find it. The check alone reads only the key indexes.
+void fillMissingKeys(QSqlDatabase &db)
+{
+    const QString select = QStringLiteral("SELECT \"No\", \"Customer\", \"Object\" FROM \"OrderLst\"")
+        + MissingKeysCondition;
+    {
+        RegistryStatement probe(db, select + QStringLiteral(" LIMIT 1"));
+        if (!probe.run().next())
+            return;
+    }
+    RegistryTransaction transaction(db);
+    for (;;) {
+        QList<QStringList> rows;
+        {
+            RegistryStatement batch(db, select + QStringLiteral(" LIMIT 500"));
+            QSqlQuery &q = batch.run();
+            while (q.next())
+                rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+        }
+        if (rows.isEmpty())
+            break;
+        for (const QStringList &row : std::as_const(rows))
+            RegistryStatement(db, QStringLiteral("UPDATE \"OrderLst\" SET \"NoKey\" = :nokey, \"CustomerKey\" = "
+                                                 ":customerkey, \"ObjectKey\" = :objectkey WHERE \"No\" = :no"))
+                .bind(QStringLiteral("nokey"), RegistryKey(row.at(0)))
+                .bind(QStringLiteral("customerkey"), RegistryKey(row.at(1)))
+                .bind(QStringLiteral("objectkey"), RegistryKey(row.at(2)))
+                .bind(QStringLiteral("no"), row.at(0))
+                .run();
+    }
+    transaction.commit();
+}
+
+// Whatever state an existing table is in, it leaves with its key columns filled.
+void bringUpToDate(QSqlDatabase &db)
+{
+    try {
+        if (!hasKeyColumns(db))
+            addKeyColumns(db);
+        fillMissingKeys(db);
+    } catch (const Error &e) {
+        throw Error(e.message().startsWith(QStringLiteral("Ошибка открытия файла"))
+                        ? e.message()
+                        : TableOpenErrorText(OrderListTable(), e.message()));
     }
 }
 
@@ -108,6 +221,7 @@ QSqlDatabase openPostgres(const RegistryDatabase::Location &location, const QStr
     }
     if (!db.tables().contains(OrderListTable().name))
         createPostgresTable(db);
+    bringUpToDate(db);
     return db;
 }
 
@@ -129,6 +243,7 @@ QSqlDatabase openSqlite(const RegistryDatabase::Location &location, const QStrin
                 throw;
         }
     }
+    bringUpToDate(db);
     CheckTableStructure(db, OrderListTable());
     return db;
 }

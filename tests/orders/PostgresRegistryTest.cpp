@@ -50,10 +50,11 @@ TEST_P(PostgresRegistryTest, TheTableIsCreatedWithItsIndexes)
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
-    EXPECT_EQ(names, (QStringList{"OrderLst_CustName", "OrderLst_Date", "OrderLst_ObjName", "OrderLst_pkey"}));
+    EXPECT_EQ(names, (QStringList{"OrderLst_CustName", "OrderLst_Date", "OrderLst_NoKey", "OrderLst_ObjName", "OrderLst_pkey"}));
 }
 
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(, RegistryTest, ::testing::Values(Postgres), CaseName());
 INSTANTIATE_TEST_SUITE_P(, PostgresRegistryTest, ::testing::Values(Postgres), CaseName());
+INSTANTIATE_TEST_SUITE_P(, RegistryReaderTest, ::testing::Values(Postgres), CaseName());

@@ -79,11 +79,27 @@ QStringList RegistryTest::numbers(OrderRegistry::SortOrder order)
 
 void RegistryTest::insertRow(const QString &orderNo, const QString &orderFile)
 {
-    QSqlQuery q(QSqlDatabase::database(Connection));
+    QSqlQuery q(database());
     ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO \"OrderLst\" (\"No\", \"OrderFile\") VALUES (:no, :file)")));
     q.bindValue(QStringLiteral(":no"), orderNo);
     q.bindValue(QStringLiteral(":file"), orderFile);
     ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+}
+
+void RegistryTest::addOrder(const QString &orderNo, const QString &customer, const QString &object, double regDate)
+{
+    TzxfOrder order;
+    order.OrderNo = orderNo;
+    order.Customer = customer;
+    order.ObjectName = object;
+    order.RegDate = DateTime(regDate);
+    const QString file = QDir(folder(QStringLiteral("Orders"))).filePath(orderNo + QStringLiteral(".zfo370"));
+    ASSERT_TRUE(registry().RegisterOrder(order, file, QString(), true)) << sink.texts().join(QLatin1Char('|')).toStdString();
+}
+
+QSqlDatabase RegistryTest::database()
+{
+    return QSqlDatabase::database(Connection);
 }
 
 TEST_P(RegistryTest, RegisteringFilesRefusesKnownNumbersInAnyCaseAndFilesWithoutOne)

@@ -78,6 +78,11 @@ protected:
     QStringList numbers(OrderRegistry::SortOrder order = OrderRegistry::SortOrder::ByNumber);
     // A row as another program (or a hand) could have written it.
     void insertRow(const QString &orderNo, const QString &orderFile);
+    // Registers an order with these values, as its window would (no file needed).
+    void addOrder(const QString &orderNo, const QString &customer, const QString &object = QString(),
+                  double regDate = 45000);
+    // The test's connection to the registry.
+    static QSqlDatabase database();
 
     RegistryDatabase::Location location;
     ThreadSafeSink sink;
@@ -85,6 +90,16 @@ protected:
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<OrderRegistry> m_registry;
+};
+
+// The registry with five orders whose sort orders differ by letter case and Ё.
+class RegistryReaderTest : public RegistryTest
+{
+protected:
+    void SetUp() override;
+    // Forty more with many equal dates, customers and objects.
+    void addMany();
+    const RegistryReader &reader() { return registry().reader(); }
 };
 
 } // namespace zxf::test

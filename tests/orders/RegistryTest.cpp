@@ -16,12 +16,14 @@
 using namespace zxf;
 using namespace zxf::test;
 
-INSTANTIATE_TEST_SUITE_P(, RegistryTest,
-                         ::testing::Values(RegistryBackend{"Sqlite",
-                                                           [](const QString &folder) {
-                                                               return RegistryDatabase::ForSqliteFolder(folder);
-                                                           }}),
-                         CaseName());
+namespace {
+
+const RegistryBackend Sqlite{"Sqlite", [](const QString &folder) { return RegistryDatabase::ForSqliteFolder(folder); }};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(, RegistryTest, ::testing::Values(Sqlite), CaseName());
+INSTANTIATE_TEST_SUITE_P(, RegistryReaderTest, ::testing::Values(Sqlite), CaseName());
 
 namespace {
 

@@ -152,12 +152,13 @@ void TDataNavigator::setRepeatMoves(bool on)
 
 QToolButton *TDataNavigator::button(Button which) const { return m_buttons.value(which); }
 
-void TDataNavigator::setView(QAbstractItemView *view)
+void TDataNavigator::setView(QAbstractItemView *view, NavigatorEditing *editing)
 {
     for (const auto &connection : std::as_const(m_viewConnections))
         disconnect(connection);
     m_viewConnections.clear();
     m_view = view;
+    m_editing = view ? editing : nullptr;
     if (view && view->selectionModel()) {
         m_viewConnections << connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                                      [this](const QModelIndex &, const QModelIndex &previous) {
@@ -213,6 +214,8 @@ void TDataNavigator::moveBy(int rows)
 
 bool TDataNavigator::post()
 {
+    if (NavigatorEditing *editing = boundEditing())
+        return editing->postEdit();
     QSqlTableModel *model = table();
     if (!model)
         return true;
@@ -234,6 +237,11 @@ bool TDataNavigator::post()
 
 void TDataNavigator::cancel()
 {
+    if (NavigatorEditing *editing = boundEditing()) {
+        editing->cancelEdit();
+        updateButtons();
+        return;
+    }
     if (m_view)
         closeOpenEditor(m_view, false);
     if (QSqlTableModel *model = table())
@@ -243,6 +251,10 @@ void TDataNavigator::cancel()
 
 void TDataNavigator::refresh()
 {
+    if (NavigatorEditing *editing = boundEditing()) {
+        editing->refreshData();
+        return;
+    }
     QSqlTableModel *model = table();
     if (!model || !post())
         return;
@@ -277,6 +289,10 @@ void TDataNavigator::deleteRow()
 
 void TDataNavigator::edit()
 {
+    if (NavigatorEditing *editing = boundEditing()) {
+        editing->startEdit();
+        return;
+    }
     if (m_view && m_view->currentIndex().isValid())
         m_view->edit(m_view->currentIndex());
 }
@@ -298,7 +314,8 @@ void TDataNavigator::updateButtons()
     const int row = currentRow();
     const bool more = model && model->canFetchMore(QModelIndex());
     QAbstractItemView *owner = nullptr;
-    const bool dirty = table() && (table()->isDirty() || openEditor(m_view, owner)); // typing counts as a change
+    const bool dirty = boundEditing() ? boundEditing()->hasPendingEdit()
+                                 : table() && (table()->isDirty() || openEditor(m_view, owner)); // typing counts as a change
     m_buttons.at(First)->setEnabled(rows > 0 && row > 0);
     m_buttons.at(PriorPage)->setEnabled(rows > 0 && row > 0);
     m_buttons.at(Prior)->setEnabled(rows > 0 && row > 0);

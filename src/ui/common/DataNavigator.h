@@ -15,6 +15,19 @@ namespace zxf {
 // post or a close).
 void CommitOpenEditor(QAbstractItemView *view);
 
+// What a navigator bound to a grid whose model is no table (a list read in pages) asks about a
+// pending edit, and hands its post, cancel, edit and refresh buttons to.
+class NavigatorEditing
+{
+public:
+    virtual ~NavigatorEditing() = default;
+    virtual bool hasPendingEdit() const = 0;
+    virtual bool postEdit() = 0; // false when refused (shown)
+    virtual void cancelEdit() = 0;
+    virtual void startEdit() = 0;
+    virtual void refreshData() = 0;
+};
+
 // The data navigator of the grids: moves through the rows of the view it is bound to, starts
 // and ends in-place editing, posts or cancels the pending edits of the table and reads it
 // again. Which buttons it has is set per window; a table error is shown in the table's words.
@@ -31,8 +44,12 @@ public:
     // One hint per button kind in the order First, Prior, Next, Last, Insert, Delete, Edit, Post,
     // Cancel, Refresh (the navigator's fixed order); the page buttons have their own hints.
     void setHints(const QStringList &hints);
-    // Binds the navigator to a grid whose model is a table; null unbinds it.
-    void setView(QAbstractItemView *view);
+    // Binds the navigator to a grid whose model is a table, or to one whose editing goes through
+    // `editing` (not owned; unbind before it goes); null unbinds it.
+    void setView(QAbstractItemView *view, NavigatorEditing *editing = nullptr);
+    NavigatorEditing *editing() const { return m_editing; }
+    // The buttons follow a pending edit that began or ended outside the navigator.
+    void updateButtons();
     QAbstractItemView *view() const { return m_view; }
     // Moving held buttons repeat (after 500 ms, then every 100 ms).
     void setRepeatMoves(bool on);
@@ -58,12 +75,13 @@ signals:
 
 private:
     QSqlTableModel *table() const;
+    NavigatorEditing *boundEditing() const { return m_view ? m_editing : nullptr; }
     int currentRow() const;
-    void updateButtons();
     void onCurrentRowChanged(int previousRow);
 
     QList<QToolButton *> m_buttons; // by Button
     QPointer<QAbstractItemView> m_view;
+    NavigatorEditing *m_editing = nullptr;
     QList<QMetaObject::Connection> m_viewConnections;
     bool m_postOnRowChange = true;
     bool m_posting = false;

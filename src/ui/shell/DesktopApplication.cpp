@@ -9,6 +9,7 @@
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/ProductArt.h"
 #include "ui/orders/OrderForm.h"
+#include "ui/registry/OrderListForm.h"
 
 namespace zxf {
 
@@ -39,6 +40,7 @@ void InitDesktopEnvironment()
     QApplication::setWindowIcon(QIcon(ProductPicture(64)));
     RegisterOrderWindow();
     DialogFocusReturn::Install();
+    RegisterOrderListWindow();
 }
 
 } // namespace zxf

@@ -417,7 +417,8 @@ void TMainForm::handleMessage(Message message)
 {
     switch (message) {
     case Message::OpenRegistry: {
-        if (!ChildWindows().registry)
+        // The window exists once, however many requests were queued.
+        if (!ChildWindows().registry || bringRegistryToFront())
             return;
         HourglassCursor wait;
         auto *child = ChildWindows().registry(*this);
@@ -485,9 +486,8 @@ void TMainForm::applyStoredChildState(QMdiSubWindow *window)
 {
     if (m_mdiArea->subWindowList().size() != 1 || !SetupExists())
         return;
-    ChildWindow *child = childOf(window);
-    const int state = child && child->childKind() == ChildWindow::Kind::Registry ? Setup().TechnologMainWinState
-                                                                                  : Setup().TechnologOrderWinState;
+    // Every child window keeps its state in the one setting, the registry window as well.
+    const int state = Setup().TechnologOrderWinState;
     if (state == 2)
         window->showMaximized();
     else if (state == 1)
@@ -615,16 +615,22 @@ bool TMainForm::CloseAll()
     return true;
 }
 
-void TMainForm::openRegistryWindow()
+bool TMainForm::bringRegistryToFront()
 {
     for (auto *window : m_mdiArea->subWindowList()) {
         if (ChildWindow *child = childOf(window); child && child->childKind() == ChildWindow::Kind::Registry) {
             window->showNormal();
             m_mdiArea->setActiveSubWindow(window);
-            return;
+            return true;
         }
     }
-    PostMessage(Message::OpenRegistry);
+    return false;
+}
+
+void TMainForm::openRegistryWindow()
+{
+    if (!bringRegistryToFront())
+        PostMessage(Message::OpenRegistry);
 }
 
 void TMainForm::routeCommand(ChildCommand command)

@@ -73,6 +73,8 @@ public:
     void setStatusPanel(int panel, const QString &text);
     QString statusPanel(int panel) const;
     const FrameActions &frameActions() const { return m_frameActions; }
+    // The navigator of the registry tool bar; the registry window binds it to its grid.
+    TDataNavigator *orderListNavigator() const { return m_orderListNavy; }
 
     // The commands of the menu and the tool bars.
     void NewOrder();
@@ -110,6 +112,7 @@ private:
     void applyChildMenus(ChildWindow *child);
     void routeCommand(ChildCommand command);
     void openRegistryWindow();
+    bool bringRegistryToFront();
     void storeWindowState();
     void applyStoredChildState(QMdiSubWindow *window);
     void FormDestroy();

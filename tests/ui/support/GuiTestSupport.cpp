@@ -37,7 +37,19 @@ void WhenModalIsActive(std::function<void(QDialog *)> answer)
 
 void TypeKeys(const QString &keys)
 {
-    QTest::keyClicks(QApplication::focusWidget(), keys);
+    TypeKeys(QApplication::focusWidget(), keys);
+}
+
+void TypeKeys(QWidget *widget, const QString &keys)
+{
+    // QTest knows the keys of ASCII characters only; any other character (Cyrillic) arrives as
+    // the text of a key event, as a keyboard layout delivers it.
+    for (const QChar c : keys) {
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)

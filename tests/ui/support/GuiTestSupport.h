@@ -21,8 +21,9 @@ void WhenModalOpens(std::function<void(QDialog *)> answer, int timeoutMs = 5000)
 // The same once the dialog is the active window, so that keys reach its focused control.
 void WhenModalIsActive(std::function<void(QDialog *)> answer);
 
-// Keys as a user's keystrokes go: to the widget that has the focus.
+// Keys as a user's keystrokes go: to the widget that has the focus (any alphabet).
 void TypeKeys(const QString &keys);
+void TypeKeys(QWidget *widget, const QString &keys);
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The object name of the widget that has the focus; empty when none has.
 QString FocusedName();
