@@ -4,6 +4,7 @@
 
 #include "DemoInstallation.h"
 #include "DemoOrder.h"
+#include "DemoRegistry.h"
 
 #include "config/Setup.h"
 #include "core/Error.h"
@@ -41,6 +42,8 @@
 #include "ui/orders/SimplePosPropDlg.h"
 #include "ui/exports/WMExpTBMDlg.h"
 #include "ui/exports/WMExpVBHDlg.h"
+#include "ui/registry/OrderListForm.h"
+#include "orders/OrderRegistry.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -189,6 +192,30 @@ void grabOrderWindows(const QString &orderFile)
     main.CloseAll();
 }
 
+// The registry window over a demo registry of a few dozen orders: the list, the details of
+// the current order.
+void grabRegistryWindow()
+{
+    zxf::OrderRegistry registry(zxf::DM()->T_OrderList->database(), zxf::OrderRegistry::Folders::FromConfig());
+    zxf::FillDemoRegistry(registry, zxf::OrdersDir());
+    zxf::TMainForm main;
+    main.resize(1280, 820);
+    main.show();
+    auto *form = new zxf::TOrderListForm(&main);
+    main.addChild(form);
+    if (auto *window = main.mdiArea()->activeSubWindow())
+        window->showMaximized();
+    QApplication::processEvents();
+    save(&main, QStringLiteral("TOrderListForm"));
+    if (auto *pages = form->findChild<QTabWidget *>(QStringLiteral("PageControl"))) {
+        form->grid()->setCurrentIndex(form->grid()->model()->index(3, 1));
+        pages->setCurrentIndex(1);
+        QApplication::processEvents();
+        save(&main, QStringLiteral("TOrderListForm-2"));
+    }
+    main.CloseAll();
+}
+
 void grabMainWindow()
 {
     zxf::TMainForm form;
@@ -255,6 +282,7 @@ void grabAll()
     zxf::CurrencyRates rates;
     zxf::LoadCurrencyRates(*zxf::CatalogSnapshot::current(), rates);
     zxf::PriceContext::setCurrent(zxf::PriceContext(1, rates));
+    grabRegistryWindow();
     grabOrderWindows(zxf::SaveDemoOrder(*zxf::CatalogSnapshot::current(), zxf::OrdersDir()));
 
     grabModal(QStringLiteral("TDBLookup2Dlg"), [] {
