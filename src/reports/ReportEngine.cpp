@@ -148,6 +148,8 @@ public:
         if (m_title >= 0)
             output(evaluateBand(m_title));
         placePageHeader();
+        if (m_title >= 0) // the title is content: a band starting a new page does not stay below it
+            m_bodyStart = m_body.top();
         for (const Group &group : m_groups)
             runGroup(group);
         if (m_summary >= 0)

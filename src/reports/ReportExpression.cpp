@@ -237,7 +237,7 @@ std::vector<ReportTextPart> SplitReportText(const QString &text)
         }
         const qsizetype close = fieldEnd(text, i);
         if (close < 0)
-            throw Error(QStringLiteral("Не закрыто поле, начатое в позиции %1: [%2]").arg(i + 1).arg(text.mid(i)));
+            throw Error(QStringLiteral("Не закрыто поле, начатое в позиции %1: %2").arg(i + 1).arg(text.mid(i)));
         const QString field = text.mid(i + 1, close - i - 1);
         const qsizetype bar = formatBar(field);
         const QString expression = (bar < 0 ? field : field.left(bar)).trimmed();
