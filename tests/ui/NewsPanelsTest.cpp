@@ -151,6 +151,12 @@ protected:
     QLabel *personalBar() const { return FindControl<QLabel>(m_sequence->mainForm(), "UserPersonalInfoPanel"); }
     bool personalBarShown() const { return !FindControl<QToolBar>(m_sequence->mainForm(), "UserPersonalInfoBand")->isHidden(); }
     bool generalPanelShown() const { return !FindControl(m_sequence->mainForm(), "GeneralNewsPanel")->isHidden(); }
+    // The colour the bar is drawn in, beside its text.
+    QColor BarColour() const
+    {
+        QLabel *bar = personalBar();
+        return bar->grab().toImage().pixelColor(bar->width() - 2, 1);
+    }
     QAction *action(const char *name) const { return FindControl<QAction>(m_sequence->mainForm(), name); }
 
     DemoInstallation m_demo;
@@ -172,7 +178,7 @@ TEST_F(NewsPanelsTest, FirstRunShowsTheNewsAtStartAndKeepsWhatWasShownAtTheEnd)
     EXPECT_TRUE(personalBarShown());
     EXPECT_TRUE(action("ShowPersonalInfoPanelItem")->isChecked());
     EXPECT_EQ(personalBar()->text(), QStringLiteral("Вам поступило сообщение #5. Тема: Продление лицензии. Просмотреть...>>>"));
-    EXPECT_EQ(personalBar()->palette().color(QPalette::Window), TNewsPanels::MessageColor);
+    EXPECT_EQ(BarColour(), TNewsPanels::MessageColor);
     EXPECT_EQ(timer()->interval(), 60000);
     EXPECT_FALSE(m_news->NewsTimerPhase());
     EXPECT_EQ(GlobalNotifyOffsets.general, 12);
@@ -222,7 +228,7 @@ TEST_F(NewsPanelsTest, ImportantMessageStaysGreenWhateverThePersonalReadMark)
     ASSERT_NE(start(Reply({}, personal, 60, Important)), nullptr);
     const QString importantText = QStringLiteral("Вам поступило ВАЖНОЕ сообщение. Тема: %1. Просмотреть...>>>").arg(Important);
     EXPECT_EQ(personalBar()->text(), importantText);
-    EXPECT_EQ(personalBar()->palette().color(QPalette::Window), TNewsPanels::ImportantColor);
+    EXPECT_EQ(BarColour(), TNewsPanels::ImportantColor);
 
     // A newer personal message arrives while the important one stands: the bar keeps it.
     m_service->setControl({{QStringLiteral("reply"),
@@ -232,7 +238,7 @@ TEST_F(NewsPanelsTest, ImportantMessageStaysGreenWhateverThePersonalReadMark)
     waitForReply([](const TResponseAPP_DTO &reply) { return reply.personal_info.last_id == 6; });
     m_news->Timer1Timer();
     EXPECT_EQ(personalBar()->text(), importantText);
-    EXPECT_EQ(personalBar()->palette().color(QPalette::Window), TNewsPanels::ImportantColor);
+    EXPECT_EQ(BarColour(), TNewsPanels::ImportantColor);
     EXPECT_EQ(GlobalNotifyOffsets.personal, 6);
 }
 

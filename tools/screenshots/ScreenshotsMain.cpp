@@ -4,6 +4,7 @@
 
 #include "DemoInstallation.h"
 #include "DemoOrder.h"
+#include "NewsWindowShots.h"
 
 #include "config/Setup.h"
 #include "core/Error.h"
@@ -260,6 +261,7 @@ void grabAll()
         zxf::TGuiArticleChooser().Choose(zxf::ArticleSelector::ChoiceCaption(), zxf::ArticleSelector::ChoiceText(),
                                          variants);
     });
+    GrabNewsWindows(save, [](const QString &name, const std::function<void()> &show) { grabModal(name, show); });
 }
 
 } // namespace

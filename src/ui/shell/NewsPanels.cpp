@@ -129,10 +129,9 @@ void TNewsPanels::showPersonalBar(const QString &text, const QColor &colour)
 {
     QLabel *bar = m_controls.UserPersonalInfoPanel;
     bar->setText(text);
-    QPalette colours = bar->palette();
-    colours.setColor(QPalette::Window, colour);
-    colours.setColor(QPalette::WindowText, Qt::black);
-    bar->setPalette(colours);
+    // A style sheet colours the bar under every widget style; a palette colour did not show
+    // inside the tool bar.
+    bar->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: black; }").arg(colour.name()));
     m_controls.ShowPersonalInfoPanelItem->setChecked(true);
     m_controls.PersonalInfoBand->setVisible(true);
     bar->update();
