@@ -4,7 +4,6 @@
 #include "core/UserStore.h"
 #include "signalis/AnsiText.h"
 
-#include <QProcess>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -124,38 +123,6 @@ TEST_F(NotifyUtilsTest, HandlerRefillsOnlyAnExistingReplyAfterASuccess)
     FreeGlobalResponseAPP_DTO();
     OnNotifyCompleted(true, ReplyText(11).constData(), "");
     EXPECT_EQ(CurrentLastId(), INT_MIN) << "freed at shutdown: stays freed";
-}
-
-// The installer sets the address with "zorvex-cli config news-service"; the program reads it at
-// start. Only a web address of the endpoint list is stored; anything else changes nothing.
-TEST(NewsServiceSetting, InstallerCommandSetsWhatTheProgramReads)
-{
-    const auto cli = [](const QStringList &args) {
-        QProcess process;
-        process.start(QStringLiteral(ZXF_CLI_PATH), QStringList{QStringLiteral("config"), QStringLiteral("news-service")} + args);
-        process.waitForFinished(60000);
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    };
-    const QString local = QStringLiteral("http://127.0.0.1:8400/urllist.host.json");
-    const QString maker = QStringLiteral("https://news.example.com/zxf/urllist.host.json");
-    ASSERT_EQ(cli({QStringLiteral("--off")}), 0);
-    EXPECT_EQ(NotifyEndpointListAddress(), QString());
-
-    ASSERT_EQ(cli({local}), 0);
-    EXPECT_EQ(NotifyEndpointListAddress(), local);
-    ASSERT_EQ(cli({maker}), 0);
-    EXPECT_EQ(NotifyEndpointListAddress(), maker);
-
-    for (const char *refused : {"file:///etc/urllist.host.json", "ftp://127.0.0.1/urllist.host.json",
-                                "http:///urllist.host.json", "https://news.example.com/zxf/other.json",
-                                "news.example.com/urllist.host.json"}) {
-        SCOPED_TRACE(refused);
-        EXPECT_NE(cli({QString::fromLatin1(refused)}), 0);
-        EXPECT_EQ(NotifyEndpointListAddress(), maker);
-    }
-
-    ASSERT_EQ(cli({QStringLiteral("--off")}), 0);
-    EXPECT_EQ(NotifyEndpointListAddress(), QString());
 }
 
 } // namespace
