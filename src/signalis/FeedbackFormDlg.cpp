@@ -9,11 +9,14 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <atomic>
 #include <thread>
 
 namespace zxf {
 
 namespace {
+
+constexpr int FinishPollMs = 5;
 
 // The wait cursor while the post runs, restored whatever happens.
 class WaitCursor
@@ -30,15 +33,24 @@ public:
 bool RunOffTheEventLoop(const std::function<bool()> &work)
 {
     bool result = false;
-    QEventLoop loop;
+    std::atomic<bool> finished = false;
     std::thread worker([&] {
         try {
             result = work();
         } catch (...) {
             result = false;
         }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        finished.store(true, std::memory_order_release);
     });
+    // The loop looks for the end itself: the worker touches no Qt object, so nothing of the
+    // loop is shared between the threads but the flag.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (finished.load(std::memory_order_acquire))
+            loop.quit();
+    });
+    poll.start(FinishPollMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join(); // also when the application quit the loop early
     return result;
