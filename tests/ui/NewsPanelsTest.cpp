@@ -265,8 +265,9 @@ TEST_F(NewsPanelsTest, ClicksOpenTheLibraryListsWhichPostTheirViewEventsOnClose)
     list->close();
 
     ASSERT_TRUE(WaitFor([&] { return postedEvents().size() == 3; }));
-    EXPECT_EQ(postedEvents().mid(1),
-              (QStringList{QStringLiteral("teGeneralInfoView"), QStringLiteral("tePersonalInfoView")}));
+    QStringList viewEvents = postedEvents().mid(1); // posted by the library's workers, in either order
+    viewEvents.sort();
+    EXPECT_EQ(viewEvents, (QStringList{QStringLiteral("teGeneralInfoView"), QStringLiteral("tePersonalInfoView")}));
 }
 
 // Without a reply (no service, or a session post that failed) there is nothing to show, the

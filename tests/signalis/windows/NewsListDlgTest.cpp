@@ -123,11 +123,15 @@ TEST_F(NewsListDlgTest, ClosingPostsTheViewEventOfItsKindAndOnlyHides)
         EXPECT_EQ(m_signalis->GetRequestDTO()->current_event, TTypeOfRequestEvent::teNone);
     }
     ASSERT_TRUE(WaitFor([&] { return postedBodies(QStringLiteral("/api/licensecontrol")).size() == 3; }));
-    const QList<QJsonObject> posts = postedBodies(QStringLiteral("/api/licensecontrol"));
-    EXPECT_EQ(posts.at(1).value(QStringLiteral("current_event")).toString(), QStringLiteral("tePersonalInfoView"));
-    EXPECT_EQ(posts.at(2).value(QStringLiteral("current_event")).toString(), QStringLiteral("teGeneralInfoView"));
-    EXPECT_EQ(posts.at(2).value(QStringLiteral("reg_data")).toObject().value(QStringLiteral("sessionid")).toString(),
-              QStringLiteral("20240502093000123456"));
+    // The view events go out on the library's workers: they may arrive in either order.
+    QStringList viewEvents;
+    for (const QJsonObject &post : postedBodies(QStringLiteral("/api/licensecontrol")).mid(1)) {
+        viewEvents << post.value(QStringLiteral("current_event")).toString();
+        EXPECT_EQ(post.value(QStringLiteral("reg_data")).toObject().value(QStringLiteral("sessionid")).toString(),
+                  QStringLiteral("20240502093000123456"));
+    }
+    viewEvents.sort();
+    EXPECT_EQ(viewEvents, (QStringList{QStringLiteral("teGeneralInfoView"), QStringLiteral("tePersonalInfoView")}));
 }
 
 TEST_F(NewsListDlgTest, WithoutACurrentReplyNothingIsShown)
