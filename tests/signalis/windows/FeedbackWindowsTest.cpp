@@ -69,7 +69,8 @@ Attempt SendFrom(const char *windowClass, const Typed &typed, const std::functio
 {
     Attempt attempt;
     WhenModalOpens(windowClass, [&](QWidget *dialog) {
-        attempt.focusOnOpen = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        // The window's own focus: the application's follows only once the window is active.
+        attempt.focusOnOpen = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
         Fill(dialog, typed);
         WhenBoxOpens(&attempt.boxes);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnUpdate")), Qt::LeftButton);
