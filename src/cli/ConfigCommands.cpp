@@ -1,5 +1,5 @@
 // zorvex-cli config: the installer's side of the installation configurations (add, list,
-// show, remove) in the user store.
+// show, remove) and of the news service's address in the user store.
 
 #include "CliCommand.h"
 
@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 using namespace zxf;
 using namespace zxf::cli;
@@ -21,16 +22,22 @@ const QString kUsage = QStringLiteral(
     "                              [--default] [--replace]\n"
     "       zorvex-cli config list\n"
     "       zorvex-cli config show NAME\n"
-    "       zorvex-cli config remove NAME\n\n"
+    "       zorvex-cli config remove NAME\n"
+    "       zorvex-cli config news-service [URL | --off]\n\n"
     "add      registers an installation: catalog folder (with ZXFurniture.ini), data root,\n"
     "         report folder and the parent of the temporary folders (empty: the program's\n"
     "         folder); --default makes it the preselected one, --replace overwrites one\n"
     "         that exists\n"
     "list     the configurations in stored order, the default one marked with *\n"
     "show     runs the start-up check for one configuration and prints every folder it derives\n"
-    "remove   deletes a configuration");
+    "remove   deletes a configuration\n"
+    "news-service  the address of the news service's endpoint list (http or https, ending in\n"
+    "         /urllist.host.json) for this user; --off removes it (no news), no argument\n"
+    "         prints it");
 
 const QString kDefaultConfig = QStringLiteral("DefaultConfig");
+// Read by the desktop program at start (NotifyEndpointListAddress).
+const QString kNotifyUrlListValue = QStringLiteral("NotifyURLList");
 
 QString configKey(const QString &name) { return kConfigListKey + QLatin1Char('\\') + name; }
 
@@ -154,6 +161,37 @@ int removeConfig(CliArgs args, CliIo &io)
     return 0;
 }
 
+int newsService(CliArgs args, CliIo &io)
+{
+    const bool off = args.takeFlag(QStringLiteral("--off"));
+    args.rejectUnknownOptions();
+    UserStore store;
+    if (off) {
+        if (!args.rest().isEmpty())
+            throw Error(QStringLiteral("config news-service takes an address or --off, not both"));
+        store.deleteValue(kZorvexUserKey, kNotifyUrlListValue);
+        io.out << "news service off\n";
+        return 0;
+    }
+    if (args.rest().isEmpty()) {
+        if (store.valueType(kZorvexUserKey, kNotifyUrlListValue) == UserStore::ValueType::String)
+            io.out << store.readString(kZorvexUserKey, kNotifyUrlListValue) << '\n';
+        return 0;
+    }
+    if (args.rest().size() != 1)
+        throw Error(QStringLiteral("expected one address\n\n") + kUsage);
+    // The library fetches this address; only a plain web address of the endpoint list is kept.
+    const QUrl address(args.rest().first(), QUrl::StrictMode);
+    const bool webAddress = address.isValid() && !address.host().isEmpty()
+        && (address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("http"));
+    if (!webAddress || !address.path().endsWith(QLatin1String("/urllist.host.json")))
+        throw Error(QStringLiteral("invalid news service address \"%1\": expected http(s)://host/.../urllist.host.json")
+                        .arg(args.rest().first()));
+    store.writeString(kZorvexUserKey, kNotifyUrlListValue, address.toString());
+    io.out << "news service " << address.toString() << '\n';
+    return 0;
+}
+
 int runConfig(const QStringList &args, CliIo &io)
 {
     if (args.isEmpty()) {
@@ -170,12 +208,14 @@ int runConfig(const QStringList &args, CliIo &io)
         return showConfig(rest, io);
     if (sub == QLatin1String("remove"))
         return removeConfig(rest, io);
+    if (sub == QLatin1String("news-service"))
+        return newsService(rest, io);
     io.err << "unknown config command \"" << PrintableMessage(sub) << "\"\n\n" << kUsage << '\n';
     return 2;
 }
 
 const bool registered = RegisterCliCommand({QStringLiteral("config"),
-                                            QStringLiteral("installation configurations: add, list, show, remove"),
+                                            QStringLiteral("installation configurations: add, list, show, remove; the news service"),
                                             kUsage, runConfig});
 
 } // namespace

@@ -5,9 +5,16 @@
 #include "signalis/AnsiText.h"
 #include "signalis/DtoJson.h"
 #include "signalis/HttpClient.h"
+#include "signalis/IgnoredVersion.h"
+#include "signalis/NewsListDlg.h"
 #include "signalis/Signalis.h"
 #include "signalis/SignalisLog.h"
+#include "signalis/UpdateInfoDlg.h"
+#include "signalis/ViewEvent.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QThread>
 #include <mutex>
 
 using namespace zxf;
@@ -19,12 +26,44 @@ namespace {
 // TLS library and the log are still there.
 struct ModuleState
 {
+    ~ModuleState() { FreeNewsListWindow(); }
+    void FreeNewsListWindow();
+
     std::mutex mutex;
     std::shared_ptr<TSignalis> GlobalSignalis;
     QByteArray lastPostReply; // owned text returned by _NotifyExecutePost
     QString LogFileName;
     bool FLoggingOn = false; // module logger switch; nothing turns it on
+    // The news window, kept between calls; used on the application's thread only.
+    QPointer<TNewsListDlg> GlobalNewsListFrm;
 };
+
+// Windows need the host's application object and its thread; empty when a window can be
+// shown now.
+QString WindowsUnavailableReason()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (qobject_cast<const QApplication *>(application) == nullptr)
+        return QStringLiteral("The host has no QApplication: the library's windows cannot be shown");
+    if (QThread::currentThread() != application->thread())
+        return QStringLiteral("The library's windows can be shown on the application's thread only");
+    return QString();
+}
+
+void ModuleState::FreeNewsListWindow()
+{
+    TNewsListDlg *window = GlobalNewsListFrm.data();
+    GlobalNewsListFrm.clear();
+    if (window == nullptr)
+        return;
+    if (WindowsUnavailableReason().isEmpty()) {
+        delete window;
+    } else {
+        // The application object has gone (the process is ending): no widget may be touched
+        // any more, but the window must not keep the instance and its workers alive.
+        window->releaseInstance();
+    }
+}
 
 ModuleState &State()
 {
@@ -72,6 +111,15 @@ QString Text(const char *data, uint32_t length)
 
 const char *EmptyText() { return ""; }
 
+// True when a window can be shown; otherwise the reason goes to the instance's log.
+bool CanShowWindows(const TSignalis &instance)
+{
+    const QString reason = WindowsUnavailableReason();
+    if (!reason.isEmpty())
+        instance.LogMessage(reason);
+    return reason.isEmpty();
+}
+
 } // namespace
 
 extern "C" {
@@ -106,6 +154,13 @@ SIGNALIS_EXPORT void SIGNALIS_CALL _FreeSignalis(void)
 {
     // The news window is the only thing freed here; the service instance stays for the
     // posts that follow (the session-close event) until the library unloads.
+    try {
+        State().FreeNewsListWindow();
+    } catch (const std::exception &error) {
+        ModuleLogException(&error);
+    } catch (...) {
+        ModuleLogException(nullptr);
+    }
 }
 
 SIGNALIS_EXPORT const char *SIGNALIS_CALL _NotifyExecutePost(const char *endpoint,
@@ -162,16 +217,50 @@ SIGNALIS_EXPORT bool SIGNALIS_CALL _NotifyExecutePost_Async(
 SIGNALIS_EXPORT void SIGNALIS_CALL _ShowDllNewsListFormModal(uint8_t typeOfNews,
                                                              bool dialogFrame, bool stayOnTop)
 {
-    (void)typeOfNews;
-    (void)dialogFrame;
-    (void)stayOnTop;
-    // Without a service instance there is nothing to show. The news window itself is built
-    // with the library's widgets; this build has none, so the call ends here.
+    try {
+        const std::shared_ptr<TSignalis> instance = Instance();
+        if (!instance || typeOfNews > static_cast<uint8_t>(TTypeOfNews::tnPersonal)
+            || !CanShowWindows(*instance))
+            return;
+        ModuleState &state = State();
+        if (!state.GlobalNewsListFrm)
+            state.GlobalNewsListFrm = new TNewsListDlg;
+        // A local reference: the window may be freed while it runs modally.
+        const QPointer<TNewsListDlg> window = state.GlobalNewsListFrm;
+        window->Execute(instance, static_cast<TTypeOfNews>(typeOfNews), dialogFrame, stayOnTop);
+    } catch (const std::exception &error) {
+        ModuleLogException(&error);
+    } catch (...) {
+        ModuleLogException(nullptr);
+    }
 }
 
 SIGNALIS_EXPORT void SIGNALIS_CALL _ShowDllUpdateFormModal(void)
 {
-    // As above: the update offer needs the library's widgets.
+    try {
+        const std::shared_ptr<TSignalis> instance = Instance();
+        if (!instance)
+            return;
+        const std::shared_ptr<const TResponseDTO> response = instance->GetResponse_DTO();
+        if (!response || !CanShowWindows(*instance))
+            return;
+        // The user declined this version with "Больше не показывать".
+        const QString offered = response->update_info ? response->update_info->version : QString();
+        if (!offered.isEmpty() && offered == ReadIgnoredVersion(instance->GetConfigPath()))
+            return;
+        try {
+            TUpdateInfoDlg window;
+            window.Execute(instance);
+        } catch (...) {
+            PostViewEvent(*instance, TTypeOfRequestEvent::teUpdateInfoView);
+            throw;
+        }
+        PostViewEvent(*instance, TTypeOfRequestEvent::teUpdateInfoView);
+    } catch (const std::exception &error) {
+        ModuleLogException(&error);
+    } catch (...) {
+        ModuleLogException(nullptr);
+    }
 }
 
 } // extern "C"

@@ -1,6 +1,7 @@
 // The library's exports as the program calls them: a private copy of libsignalis loaded with
 // the platform loader, talking to the reference news service over HTTP and HTTPS.
 #include "AsyncCalls.h"
+#include "ChildProcess.h"
 #include "NewsService.h"
 #include "SignalisLibrary.h"
 
@@ -363,6 +364,51 @@ TEST_F(SignalisServiceTest, LogLiesBesideTheLibraryFileAndBearsItsName)
     EXPECT_EQ(messages.at(4), post);
     EXPECT_EQ(messages.at(5), QStringLiteral("HTTP 200 - OK"));
     EXPECT_TRUE(messages.at(6).startsWith(QLatin1String("EXCEPTION: EJsonReadError - "))) << messages.at(6).toStdString();
+}
+
+// This test program has no QApplication: the window calls show nothing, do not crash, and say
+// why in the log.
+TEST_F(SignalisServiceTest, WindowCallsInAHostWithoutWidgetsLogWhyNothingIsShown)
+{
+    ASSERT_TRUE(m_library->init(m_service->listUrl(), 10000, true));
+    ASSERT_FALSE(m_library->post({}, ProgramRequest()).isEmpty());
+    m_library->ShowNewsList(0, false, false);
+    m_library->ShowNewsList(1, true, true);
+    m_library->ShowUpdate();
+    m_library->FreeSignalis();
+    m_library->unload();
+
+    QFile file(logFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromLatin1(file.readAll());
+    EXPECT_EQ(log.count(QStringLiteral("The host has no QApplication: the library's windows cannot be shown")), 3)
+        << log.toStdString();
+}
+
+// The library's binary interface is its six calls: nothing else it is built from (Qt's
+// widgets, the program's core) is exported as a function.
+TEST(SignalisExportsTest, OnlyTheSixCallsAreExportedFunctions)
+{
+    QTemporaryDir dir;
+    const QString listing = QDir(dir.path()).filePath(QStringLiteral("symbols.txt"));
+    ChildProcess nm;
+    ASSERT_TRUE(nm.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                                QStringLiteral("nm -D --defined-only \"$0\" > \"$1\""),
+                                                SignalisLibrary::BuiltFile(), listing}));
+    ASSERT_EQ(nm.waitForExit(30000), 0);
+    QFile file(listing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList functions;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 3 && (fields.at(1) == "T" || fields.at(1) == "W"))
+            functions << QString::fromLatin1(fields.at(2));
+    }
+    functions.sort();
+    EXPECT_EQ(functions, (QStringList{QStringLiteral("_FreeSignalis"), QStringLiteral("_InitSignalis"),
+                                      QStringLiteral("_NotifyExecutePost"), QStringLiteral("_NotifyExecutePost_Async"),
+                                      QStringLiteral("_ShowDllNewsListFormModal"),
+                                      QStringLiteral("_ShowDllUpdateFormModal")}));
 }
 
 TEST_F(SignalisServiceTest, WithLoggingOffNoLogIsWrittenEvenOnErrors)

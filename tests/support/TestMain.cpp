@@ -1,7 +1,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#ifdef ZXF_TEST_PAINTS
+#if defined(ZXF_TEST_WIDGETS)
+#include <QApplication>
+using TestApplication = QApplication;
+#elif defined(ZXF_TEST_PAINTS)
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #else
@@ -12,11 +15,12 @@ using TestApplication = QCoreApplication;
 // Every test binary runs with a QCoreApplication and its own user store, whatever store
 // ZXF_USER_STORE names: test binaries run in parallel must not share one, and no test may
 // ever touch the developer's real settings. Binaries that paint text get a QGuiApplication on
-// the offscreen platform instead (fonts need one; no display is needed).
+// the offscreen platform instead (fonts need one; no display is needed), binaries that show
+// windows a QApplication there.
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-#ifdef ZXF_TEST_PAINTS
+#if defined(ZXF_TEST_PAINTS) || defined(ZXF_TEST_WIDGETS)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif

@@ -5,6 +5,7 @@
 #include "DemoInstallation.h"
 #include "DemoOrder.h"
 #include "DemoRegistry.h"
+#include "NewsWindowShots.h"
 
 #include "config/Setup.h"
 #include "core/Error.h"
@@ -294,6 +295,7 @@ void grabAll()
         zxf::TGuiArticleChooser().Choose(zxf::ArticleSelector::ChoiceCaption(), zxf::ArticleSelector::ChoiceText(),
                                          variants);
     });
+    GrabNewsWindows(save, [](const QString &name, const std::function<void()> &show) { grabModal(name, show); });
 }
 
 } // namespace

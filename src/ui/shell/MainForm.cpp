@@ -22,6 +22,7 @@
 #include "ui/config/FirmInfoDlg.h"
 #include "ui/shell/AboutDlg.h"
 #include "ui/shell/FTPSetupDlg.h"
+#include "ui/shell/NewsPanels.h"
 #include "ui/shell/OptionsDlg.h"
 #include "ui/shell/PresentationQRTDlg.h"
 
@@ -98,9 +99,11 @@ void TMainForm::FormCreate()
     m_ui->CurrencyItem->setText(m_ui->CurrencyItem->text() + QLatin1Char(' ') + DateTime::today().toDateString());
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_newsTimerPhase = false;
     m_ui->ShowGeneralNewsPanelItem->setChecked(true);
     m_ui->ShowPersonalInfoPanelItem->setChecked(false);
+    m_newsPanels = new TNewsPanels(*this, {m_timer1, m_generalNewsPanel, m_newsMemo, m_personalInfoBar,
+                                           m_personalInfoPanel, m_ui->ShowGeneralNewsPanelItem,
+                                           m_ui->ShowPersonalInfoPanelItem, m_ui->CheckNewsItem});
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
     UpdateMenuItems();
@@ -434,9 +437,13 @@ void TMainForm::handleMessage(Message message)
         return;
     }
     case Message::StartupNews:
+        m_newsPanels->StartupNews();
+        return;
     case Message::GeneralNewsList:
+        m_newsPanels->ShowGeneralNewsList();
+        return;
     case Message::PersonalNewsList:
-        // The news panels and lists come with the notification windows.
+        m_newsPanels->ShowPersonalNewsList();
         return;
     }
 }
@@ -659,7 +666,6 @@ void TMainForm::UpdateMenuItems()
     ui->NewBut->setEnabled(ui->NewItemMenu->menuAction()->isEnabled());
     ui->OpenBut->setEnabled(ui->OpenItem->isEnabled());
     ui->ReportDesignItem->setEnabled(false); // the report designer comes with the reports
-    ui->CheckNewsItem->setEnabled(false);    // the news windows come with the notification windows
 
     ChildWindow *child = activeChild();
     for (QAction *action : {ui->NewPosBut, ui->EditPosBut, ui->DeletePosBut, ui->OrderPropBut, ui->RegistrateOrderBut,

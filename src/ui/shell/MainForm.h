@@ -24,6 +24,7 @@ namespace zxf {
 
 class TDataNavigator;
 class TMainForm;
+class TNewsPanels;
 
 // How the main window makes its child windows. The order, selection and registry windows
 // register themselves here; a kind that is not registered leaves its commands disabled.
@@ -75,6 +76,8 @@ public:
     const FrameActions &frameActions() const { return m_frameActions; }
     // The navigator of the registry tool bar; the registry window binds it to its grid.
     TDataNavigator *orderListNavigator() const { return m_orderListNavy; }
+    // The news line, the personal-message bar and their timer.
+    TNewsPanels *newsPanels() const { return m_newsPanels; }
 
     // The commands of the menu and the tool bars.
     void NewOrder();
@@ -129,7 +132,7 @@ private:
     TDataNavigator *m_orderListNavy = nullptr;
     QList<QLabel *> m_statusPanels;
     QTimer *m_timer1 = nullptr;
-    bool m_newsTimerPhase = false;
+    TNewsPanels *m_newsPanels = nullptr;
     QMenu *m_menuPopup = nullptr;
     int m_menuPopupTag = -100;
     QList<QPointer<QMenu>> m_mergedMenus; // a child's menus go with the child
