@@ -6,8 +6,8 @@
 #include "core/SpecStream.h"
 #include "engine/Construction.h"
 #include "orders/Order.h"
+#include "ui/common/RowDrag.h"
 
-#include <QDataStream>
 #include <QMimeData>
 
 #include <algorithm>
@@ -17,29 +17,6 @@ namespace zxf {
 namespace {
 
 constexpr int kMoneyDecimals = 4;
-
-// Which list a dragged row comes from: only rows of the same list may be dropped on it.
-QByteArray dragPayload(const OrderPositionsModel *model, int row)
-{
-    QByteArray payload;
-    QDataStream out(&payload, QIODevice::WriteOnly);
-    out << quintptr(model) << qint32(row);
-    return payload;
-}
-
-bool readDragPayload(const QMimeData *data, const OrderPositionsModel *model, int &row)
-{
-    if (!data || !data->hasFormat(OrderPositionsModel::DragMimeType))
-        return false;
-    QDataStream in(data->data(OrderPositionsModel::DragMimeType));
-    quintptr source = 0;
-    qint32 dragged = -1;
-    in >> source >> dragged;
-    if (in.status() != QDataStream::Ok || source != quintptr(model) || dragged < 0 || dragged >= model->rowCount())
-        return false;
-    row = dragged;
-    return true;
-}
 
 } // namespace
 
@@ -144,26 +121,20 @@ QMimeData *OrderPositionsModel::mimeData(const QModelIndexList &indexes) const
 {
     if (indexes.isEmpty() || !indexes.first().isValid())
         return nullptr;
-    auto *data = new QMimeData;
-    data->setData(DragMimeType, dragPayload(this, indexes.first().row()));
-    return data;
+    return RowDragData(DragMimeType, this, indexes.first().row());
 }
 
 bool OrderPositionsModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const
 {
-    int dragged = -1;
-    return readDragPayload(data, this, dragged);
+    return DraggedRow(data, DragMimeType, this) >= 0;
 }
 
 bool OrderPositionsModel::dropMimeData(const QMimeData *data, Qt::DropAction, int row, int, const QModelIndex &parent)
 {
-    int dragged = -1;
-    if (!readDragPayload(data, this, dragged))
+    const int dragged = DraggedRow(data, DragMimeType, this);
+    if (dragged < 0)
         return false;
-    // Dropped on a row: that row's place; between rows: the row below; past the end: the last.
-    int target = parent.isValid() ? parent.row() : row;
-    if (target < 0 || target >= rowCount())
-        target = rowCount() - 1;
+    const int target = RowDropTarget(this, row, parent);
     if (target != dragged)
         emit moveRequested(dragged, target);
     return true;
