@@ -3,17 +3,18 @@
 
 #include "catalog/CatalogLookups.h"
 #include "catalog/CatalogSnapshot.h"
-#include "catalog/CurrencyRates.h"
 #include "catalog/DM.h"
-#include "catalog/PriceContext.h"
 #include "config/InstallConfig.h"
 #include "config/Setup.h"
 #include "core/Error.h"
 #include "core/Messages.h"
+#include "core/TextUtils.h"
 #include "engine/Construction.h"
 #include "orders/LastOrderNumber.h"
 #include "orders/Order.h"
 #include "orders/OrderRegistry.h"
+#include "ui/common/ChildWindowPlacement.h"
+#include "ui/common/DesktopFitting.h"
 #include "ui/common/FileDialogs.h"
 #include "ui/common/Guarded.h"
 #include "ui/common/MessageBoxes.h"
@@ -46,6 +47,7 @@
 #include <algorithm>
 
 #include <optional>
+#include <utility>
 
 namespace zxf {
 
@@ -58,8 +60,6 @@ const QString kSaveFilters = QStringLiteral("Заказ (*.zfo370)|*.zfo370|Вс
 const QColor kPanelColor(255, 255, 174);
 constexpr int kListFontPixels = 12;
 constexpr int kPanelWidth = 239;
-// The characters a file name cannot carry (and a few the registry's path encoding reserves).
-const QString kFileNameUnsafe = QStringLiteral("\\/:*?,;\"`!(){}[]<>|%'");
 
 std::optional<OrderRegistry> openRegistry()
 {
@@ -309,22 +309,13 @@ void TOrderForm::applyFirmDefaults()
     o.InnerProfColor = GetSystemBaseColor(*catalog, o.ProfSys);
     o.OuterProfColor = o.InnerProfColor;
     o.FurnColor = GetSystemBaseColor(*catalog, o.FurnSys);
-    CurrencyRates rates;
-    LoadCurrencyRates(*catalog, rates);
-    o.Currencies.clear();
-    for (const auto &rate : rates.entries())
-        o.Currencies.push_back({rate.ID, float(rate.Rate)});
+    o.Currencies = CurrentCurrencyItems();
 }
 
 void TOrderForm::publishCurrencyContext()
 {
     const TzxfOrder &o = order();
-    CurrencyRates rates;
-    for (const TzxfCurrencyItem &item : o.Currencies)
-        rates.append(item.ID, item.Rate);
-    PriceContext::setCurrent(PriceContext(o.CurrencyID, std::move(rates)));
-    if (SetupExists())
-        Setup().ActiveNDSTax = o.NDSTax;
+    PublishPriceContext(o);
     const auto catalog = currentCatalog();
     m_document->model()->setCurrencyName(catalog ? GetCurrencyName(*catalog, o.CurrencyID) : QString());
 }
@@ -701,14 +692,7 @@ bool TOrderForm::performCommand(ChildCommand command)
     }
 }
 
-QString TOrderForm::DefaultFileName() const
-{
-    QString name = order().OrderNo;
-    for (QChar &c : name)
-        if (kFileNameUnsafe.contains(c))
-            c = QLatin1Char('_');
-    return name;
-}
+QString TOrderForm::DefaultFileName() const { return MakeSafeFileName(order().OrderNo, QLatin1Char('_')); }
 
 // ---- saving ------------------------------------------------------------------------------
 
@@ -858,21 +842,14 @@ void TOrderForm::closeEvent(QCloseEvent *event)
 void TOrderForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (!isVisible() || !SetupExists())
-        return;
-    const QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    const QWidget *window = frame ? frame : this;
-    Setup().TechnologOrderWinState = window->isMaximized() ? 2 : window->isMinimized() ? 1 : 0;
+    StoreDocumentWindowState(this);
 }
 
 void TOrderForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !frame->isMaximized())
-        frame->move(0, 0);
+    if (!std::exchange(m_placed, true))
+        PlaceAtFrameCorner(this);
 }
 
 void RegisterOrderWindow()
