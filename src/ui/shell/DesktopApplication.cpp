@@ -8,6 +8,7 @@
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/ProductArt.h"
 #include "ui/orders/OrderForm.h"
+#include "ui/selections/OrderSelectionForm.h"
 
 namespace zxf {
 
@@ -37,6 +38,7 @@ void InitDesktopEnvironment()
     InstallIconTheme();
     QApplication::setWindowIcon(QIcon(ProductPicture(64)));
     RegisterOrderWindow();
+    RegisterSelectionWindow();
 }
 
 } // namespace zxf
