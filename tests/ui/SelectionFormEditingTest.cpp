@@ -4,6 +4,7 @@
 
 #include "SelectionFormFixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStyle>
@@ -233,6 +234,47 @@ TEST_F(SelectionFormEditingTest, EveryChangeIsUndoneBackToTheSavedSelectionAndRe
         press(form, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(form->selection().SaveToBytes(), changed);
     EXPECT_FALSE(form->Saved());
+}
+
+TEST_F(SelectionFormEditingTest, TheListModelPassesTheModelTesterThroughEveryKindOfChange)
+{
+    const QString order = writeOrder(QStringLiteral("M"), {{"1", "a"}, {"2", "b"}, {"3", "c"}});
+    TzxfOrderSelection stored;
+    for (const char *posNo : {"3", "1"}) {
+        TzxfOrderSelectionItem *item = stored.AddItem();
+        item->OrderNo = QStringLiteral("M");
+        item->PosNo = QString::fromLatin1(posNo);
+        item->OrderFile = QStringLiteral("%M.zfo370");
+    }
+    const QString file = QDir(SelectionDir()).filePath(QStringLiteral("M.zfs370"));
+    stored.WriteFile(file);
+
+    SelectionEditDocument document;
+    QAbstractItemModelTester tester(document.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(document.replaceContent([&](TzxfOrderSelection &selection) {
+        bool converted = false;
+        return selection.LoadFromFile(file, converted);
+    }));
+    const QByteArray read = document.selection().SaveToBytes();
+    TzxfOrder added;
+    bool converted = false;
+    ASSERT_TRUE(added.LoadFromFile(order, converted));
+    EXPECT_EQ(document.addOrder(added, QStringLiteral("%M.zfo370")), 0) << "the last position, found in row 0";
+    EXPECT_EQ(keys(document.selection()), (QStringList{"M/3", "M/1", "M/2"}));
+    document.deleteItem(0);
+    document.sortByPosition();
+    document.moveItem(0, 1);
+    document.setChecked({0, 1}, false);
+    document.refresh();
+    SelectionHeader header = SelectionHeader::Of(document.selection());
+    header.SelectionNo = QStringLiteral("M-2");
+    document.changeHeader(SelectionHeader::Of(document.selection()), header);
+    EXPECT_EQ(keys(document.selection()), (QStringList{"M/2", "M/1"}));
+    EXPECT_EQ(checks(document.selection()), (QList<bool>{true, true})) << "the refresh took the positions' marks";
+    while (document.undoStack()->canUndo())
+        document.undoStack()->undo();
+    EXPECT_EQ(document.selection().SaveToBytes(), read);
+    EXPECT_TRUE(document.isSaved());
 }
 
 } // namespace
