@@ -10,8 +10,10 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace zxf {
@@ -88,6 +90,9 @@ void CurrencyRateList::showRates(std::vector<TzxfCurrencyItem> rates)
     const QList<CurrencyTableRow> table = CurrencyTableRows();
     m_currencyCombo->clear();
     m_list->clear();
+    // Rows with room around the text and the check box, so that neither touches the next row.
+    const int indicator = m_list->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, m_list);
+    const QSize rowSize(0, std::max(m_list->fontMetrics().height(), indicator) + 6);
     for (const TzxfCurrencyItem &item : m_rates) {
         const QString name = CurrencyName(table, item.ID);
         m_currencyCombo->addItem(name);
@@ -95,6 +100,7 @@ void CurrencyRateList::showRates(std::vector<TzxfCurrencyItem> rates)
         row->setText(m_columns.name, name);
         row->setText(m_columns.rate, RateText(item.Rate));
         row->setTextAlignment(m_columns.rate, Qt::AlignRight | Qt::AlignVCenter);
+        row->setSizeHint(m_columns.name, rowSize);
         if (m_columns.checkBoxes)
             row->setCheckState(0, Qt::Unchecked);
     }
