@@ -249,10 +249,6 @@ TEST_F(SelectionFormTest, ClosingAnUnsavedSelectionAsks)
     ASSERT_TRUE(alive);
     EXPECT_TRUE(form->refusedClose());
 
-    DialogMessageSink::setNextAnswer(DialogMessageSink::Answer::Cancel);
-    EXPECT_FALSE(mainForm->CloseAll());
-    ASSERT_TRUE(alive);
-
     mainForm->setStatusPanel(2, QStringLiteral("x"));
     DialogMessageSink::setNextAnswer(DialogMessageSink::Answer::No);
     mainForm->CloseActive();

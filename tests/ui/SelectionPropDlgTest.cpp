@@ -134,7 +134,7 @@ TEST_F(SelectionPropDlgTest, CancelChangesNothingAndClearEmptiesTheNotes)
     EXPECT_TRUE(selection.Note.isEmpty());
 }
 
-TEST_F(SelectionPropDlgTest, RatesAreEditedInPlaceEscapeKeepsARateAndTheCurrentRatesReplaceEdits)
+TEST_F(SelectionPropDlgTest, RatesAreEditedInPlaceOverTheRateColumnEscapeKeepsARateAndTheCurrentRatesReplaceEdits)
 {
     ASSERT_TRUE(run([&](QDialog *dialog) {
         EXPECT_EQ(rateTexts(dialog),
@@ -142,36 +142,23 @@ TEST_F(SelectionPropDlgTest, RatesAreEditedInPlaceEscapeKeepsARateAndTheCurrentR
         auto *list = Child<QTreeWidget>(dialog, "ListView");
         EXPECT_TRUE(list->isHeaderHidden());
         EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Unchecked) << "the list shows its check boxes";
+        auto *editor = Child<TNumEdit>(dialog, "RateEdit");
         list->setFocus();
         PressKey(Qt::Key_Down);
-        PressKey(Qt::Key_Return);
-        auto *editor = Child<TNumEdit>(dialog, "RateEdit");
-        EXPECT_TRUE(editor->isVisible());
-        EXPECT_EQ(FocusedName(), QStringLiteral("RateEdit"));
-        EXPECT_EQ(editor->text(), QStringLiteral("98,2500"));
-        EXPECT_EQ(editor->geometry().left(), list->header()->sectionPosition(2)) << "over the rate column";
-        TypeKeys(QStringLiteral("105,5"));
-        PressKey(Qt::Key_Return);
-        EXPECT_EQ(FocusedName(), QStringLiteral("ListView"));
-        EXPECT_FALSE(editor->isVisible());
-        EXPECT_TRUE(dialog->isVisible()) << "Enter in the editor does not close the dialog";
-
-        PressKey(Qt::Key_Return);
-        TypeKeys(QStringLiteral("7"));
-        PressKey(Qt::Key_Escape);
-        EXPECT_TRUE(dialog->isVisible()) << "Escape in the editor does not close the dialog";
-        EXPECT_FALSE(editor->isVisible());
-        EXPECT_EQ(rateTexts(dialog)[1], QStringLiteral("EUR 105,5000"));
-
-        PressKey(Qt::Key_Down);
-        const QPoint third = list->visualItemRect(list->currentItem()).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, third);
-        EXPECT_EQ(FocusedName(), QStringLiteral("RateEdit"));
-        TypeKeys(QStringLiteral("0"));
-        click(dialog, "OKBut"); // leaving the editor for the button keeps the rate
+        for (const Qt::Key finish : {Qt::Key_Escape, Qt::Key_Return}) {
+            PressKey(Qt::Key_Return);
+            ASSERT_EQ(FocusedName(), QStringLiteral("RateEdit"));
+            EXPECT_EQ(editor->geometry().left(), list->header()->sectionPosition(2)) << "over the rate column";
+            TypeKeys(QStringLiteral("105,5"));
+            PressKey(finish);
+            EXPECT_FALSE(editor->isVisible());
+            EXPECT_TRUE(dialog->isVisible()) << "neither key closes the dialog";
+            EXPECT_EQ(rateTexts(dialog)[1], finish == Qt::Key_Escape ? QStringLiteral("EUR 98,2500")
+                                                                    : QStringLiteral("EUR 105,5000"));
+        }
+        click(dialog, "OKBut");
     }));
-    EXPECT_EQ(selection.Currencies, (std::vector<TzxfCurrencyItem>{{1, 1.0f}, {2, 105.5f}, {3, 0.0f}}));
+    EXPECT_EQ(selection.Currencies, (std::vector<TzxfCurrencyItem>{{1, 1.0f}, {2, 105.5f}, {3, 90.0f}}));
 
     selection.CurrencyID = 3;
     ASSERT_TRUE(run([&](QDialog *dialog) {

@@ -9,29 +9,23 @@
 #include "orders/Order.h"
 #include "orders/OrderFilePath.h"
 #include "orders/OrderSelection.h"
-#include "ui/common/ChildWindowPlacement.h"
 #include "ui/common/DesktopFitting.h"
 #include "ui/common/FileDialogs.h"
 #include "ui/common/Guarded.h"
-#include "ui/common/MessageBoxes.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/selections/SelectionEditDocument.h"
 #include "ui/selections/SelectionItemsModel.h"
 #include "ui/selections/SelectionWindowDialogs.h"
 #include "ui/shell/MainForm.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScopeGuard>
-#include <QUndoStack>
 
 #include <algorithm>
 #include <utility>
@@ -44,7 +38,6 @@ const QString kNewSelectionFileName = QStringLiteral("NewSel.zfs370");
 // Order files carry ".zfo370"; the older ".zfo" is offered as it always was.
 const QString kAddOrderFilters = QStringLiteral("Заказ (*.zfo *.zfo370)|*.zfo;*.zfo370|Все файлы (*.*)|*.*");
 const QString kSaveFilters = QStringLiteral("Выборка (*.zfs370)|*.zfs370|Все файлы (*.*)|*.*");
-constexpr int kListFontPixels = 12;
 constexpr int kStatusPanelWidth = 150;
 
 bool sameFile(const QString &a, const QString &b)
@@ -57,31 +50,19 @@ void makeFolderOf(const QString &fileName) { QDir().mkpath(QFileInfo(fileName).a
 } // namespace
 
 TOrderSelectionForm::TOrderSelectionForm(TMainForm *mainForm, ChildWindow *source, QWidget *parent)
-    : QWidget(parent)
+    : DocumentWindow(mainForm, kNewSelectionFileName, parent)
     , m_ui(std::make_unique<Ui::TOrderSelectionForm>())
     , m_document(new SelectionEditDocument(this))
-    , m_mainForm(mainForm)
     , m_source(source)
     , m_sourceWidget(source ? source->widget() : nullptr)
 {
     m_ui->setupUi(this);
+    setWindowTitle(m_fileName);
     setupList();
     setupMenus();
-
-    for (int i = 0; i < 2; ++i) {
-        auto *panel = new QLabel(m_ui->StatusBar);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setMinimumWidth(kStatusPanelWidth);
-        panel->setFrameShape(QFrame::StyledPanel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setContentsMargins(4, 0, 4, 0);
-        m_ui->StatusBar->addWidget(panel, i == 1 ? 1 : 0);
-        m_statusPanels << panel;
-    }
+    m_statusPanels = addStatusPanels(m_ui->StatusBar, {kStatusPanelWidth, kStatusPanelWidth});
 
     applyFirmDefaults();
-    m_fileName = kNewSelectionFileName;
-    setWindowTitle(m_fileName);
     m_document->markSaved();
 
     connect(m_document, &SelectionEditDocument::changed, this, [this] {
@@ -97,11 +78,6 @@ TOrderSelectionForm::TOrderSelectionForm(TMainForm *mainForm, ChildWindow *sourc
         });
     });
     connect(m_document, &SelectionEditDocument::selectRow, this, [this](int row) { selectRow(row); });
-    if (m_mainForm)
-        connect(m_mainForm->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
-            if (window && window->widget() == this)
-                Guarded([this] { activated(); });
-        });
     updateStatusBar();
     UpdateCommands();
 }
@@ -115,22 +91,11 @@ bool TOrderSelectionForm::Saved() const { return m_document->isSaved(); }
 void TOrderSelectionForm::setupList()
 {
     QTableView *list = m_ui->ListView;
-    list->setModel(m_document->model());
-    QFont font = list->font();
-    font.setBold(true);
-    font.setPixelSize(kListFontPixels);
-    list->setFont(font);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->setAcceptDrops(true);
-    list->setDropIndicatorShown(true);
+    setUpDocumentList(list, m_document->model());
     QHeaderView *header = list->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setHighlightSections(false);
-    header->setResizeContentsPrecision(200);
-    for (int column : {SelectionItemsModel::CheckColumn, SelectionItemsModel::PosNoColumn,
-                       SelectionItemsModel::WidthColumn, SelectionItemsModel::HeightColumn,
-                       SelectionItemsModel::CountColumn})
+    for (int column : {int(SelectionItemsModel::CheckColumn), int(SelectionItemsModel::PosNoColumn),
+                       int(SelectionItemsModel::WidthColumn), int(SelectionItemsModel::HeightColumn),
+                       int(SelectionItemsModel::CountColumn)})
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     header->resizeSection(SelectionItemsModel::OrderNoColumn, 100);
     header->resizeSection(SelectionItemsModel::PosNameColumn, 200);
@@ -145,48 +110,19 @@ void TOrderSelectionForm::setupList()
     list->installEventFilter(this);
 }
 
-QAction *TOrderSelectionForm::addCommand(QMenu *menu, const char *name, const QString &text,
-                                         const QKeySequence &shortcut, void (TOrderSelectionForm::*handler)())
-{
-    auto *action = new QAction(text, this);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
-    // The shortcut belongs to this window alone: several selection windows may be open.
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    menu->addAction(action);
-    connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    return action;
-}
-
 void TOrderSelectionForm::setupMenus()
 {
-    m_editMenu = new QMenu(QStringLiteral("&Редактировать"), this);
-    m_editMenu->setObjectName(QStringLiteral("EditMenu"));
-    QUndoStack *stack = m_document->undoStack();
-    QAction *undo = stack->createUndoAction(this, QStringLiteral("Отменить"));
-    undo->setObjectName(QStringLiteral("UndoItem"));
-    QAction *redo = stack->createRedoAction(this, QStringLiteral("Повторить"));
-    redo->setObjectName(QStringLiteral("RedoItem"));
-    for (auto [action, key] :
-         {std::pair{undo, QKeySequence(Qt::CTRL | Qt::Key_Z)}, std::pair{redo, QKeySequence(Qt::CTRL | Qt::Key_Y)}}) {
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        m_editMenu->addAction(action);
-    }
-
-    m_selectionMenu = new QMenu(QStringLiteral("&Выборка"), this);
-    m_selectionMenu->setObjectName(QStringLiteral("SelectionMenu"));
-    addCommand(m_selectionMenu, "PropertyItem", QStringLiteral("&Реквизиты..."), {},
+    addEditMenu(m_document->undoStack());
+    QMenu *selectionMenu = addMenu("SelectionMenu", QStringLiteral("&Выборка"));
+    addCommand(selectionMenu, "PropertyItem", QStringLiteral("&Реквизиты..."), {},
                &TOrderSelectionForm::ShowProperties);
-    addCommand(m_selectionMenu, "AddOrderItem", QStringLiteral("Добавить заказ..."), QKeySequence(Qt::Key_Insert),
+    addCommand(selectionMenu, "AddOrderItem", QStringLiteral("Добавить заказ..."), QKeySequence(Qt::Key_Insert),
                &TOrderSelectionForm::AddOrders);
-    addCommand(m_selectionMenu, "DeletePosItem", QStringLiteral("&Удалить позицию"),
+    addCommand(selectionMenu, "DeletePosItem", QStringLiteral("&Удалить позицию"),
                QKeySequence(Qt::CTRL | Qt::Key_Delete), &TOrderSelectionForm::DeleteRow);
-    addCommand(m_selectionMenu, "RefreshSelectionItem", QStringLiteral("Обновить данные"), {},
+    addCommand(selectionMenu, "RefreshSelectionItem", QStringLiteral("Обновить данные"), {},
                &TOrderSelectionForm::RefreshSelection);
-    QMenu *sortMenu = m_selectionMenu->addMenu(QStringLiteral("Сортировать позиции"));
+    QMenu *sortMenu = selectionMenu->addMenu(QStringLiteral("Сортировать позиции"));
     sortMenu->setObjectName(QStringLiteral("SortPosMenu"));
     const struct
     {
@@ -199,34 +135,13 @@ void TOrderSelectionForm::setupMenus()
         {"SortNameItem", "По изделиям", &SelectionEditDocument::sortByProduct},
         {"SortFileNameItem", "По файлам", &SelectionEditDocument::sortByFile},
     };
-    for (const auto &sort : sorts) {
-        QAction *item = sortMenu->addAction(QString::fromUtf8(sort.text));
-        item->setObjectName(QLatin1String(sort.name));
-        connect(item, &QAction::triggered, this,
+    for (const auto &sort : sorts)
+        connect(addCommand(sortMenu, sort.name, QString::fromUtf8(sort.text)), &QAction::triggered, this,
                 [this, sort = sort.sort] { Guarded([this, sort] { (m_document->*sort)(); }); });
-    }
 
-    // The exports are not offered in this edition: their items stay hidden, and so does the
-    // menu while none of them shows.
-    m_serviceMenu = new QMenu(QStringLiteral("Сервис"), this);
-    m_serviceMenu->setObjectName(QStringLiteral("ServiceMenu"));
-    for (const auto &[name, text] :
-         {std::pair{"ExportTBMItem", "Формат \"ТБМ Навигатор\""}, std::pair{"ExportVorneItem", "Формат \"ВорнеБела\""},
-          std::pair{"ExportXMLItem", "Формат XML"}}) {
-        QAction *item = m_serviceMenu->addAction(QString::fromUtf8(text));
-        item->setObjectName(QLatin1String(name));
-        item->setVisible(false);
-        m_exportItems << item;
-    }
-    m_serviceMenu->menuAction()->setVisible(false);
-}
-
-QList<QMenu *> TOrderSelectionForm::childMenus() const
-{
-    QList<QMenu *> menus{m_editMenu, m_selectionMenu};
-    if (std::any_of(m_exportItems.begin(), m_exportItems.end(), [](QAction *item) { return item->isVisible(); }))
-        menus << m_serviceMenu;
-    return menus;
+    addHiddenExports({}, {{"ExportTBMItem", "Формат \"ТБМ Навигатор\""},
+                          {"ExportVorneItem", "Формат \"ВорнеБела\""},
+                          {"ExportXMLItem", "Формат XML"}});
 }
 
 void TOrderSelectionForm::applyFirmDefaults()
@@ -252,17 +167,7 @@ void TOrderSelectionForm::startUp() { PostMessage(Message::Properties); }
 
 void TOrderSelectionForm::PostMessage(Message message)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, message] {
-            Guarded([this, message] {
-                if (message == Message::Properties)
-                    ShowProperties();
-                else
-                    AddRegistryOrders();
-            });
-        },
-        Qt::QueuedConnection);
+    post([this, message] { message == Message::Properties ? ShowProperties() : AddRegistryOrders(); });
 }
 
 // ---- reading ----------------------------------------------------------------------------
@@ -382,7 +287,7 @@ void TOrderSelectionForm::AddOrders()
     request.filterIndex = 1;
     request.folder = OrdersDir();
     request.defaultSuffix = QStringLiteral("zfo");
-    const auto chosen = RunFileDialog(m_mainForm ? static_cast<QWidget *>(m_mainForm) : this, request);
+    const auto chosen = RunFileDialog(dialogParent(), request);
     if (!chosen)
         return;
     HourglassCursor wait;
@@ -499,8 +404,7 @@ void TOrderSelectionForm::UpdateCommands()
         item->setEnabled(selected);
     if (QAction *item = findChild<QAction *>(QStringLiteral("AddOrderItem")))
         item->setEnabled(true);
-    if (m_mainForm && m_mainForm->activeChild() == this)
-        m_mainForm->UpdateMenuItems();
+    updateMainWindowCommands();
 }
 
 void TOrderSelectionForm::updateFrameActions(const FrameActions &actions)
@@ -566,7 +470,7 @@ bool TOrderSelectionForm::saveOwnFile()
         request.folder = SelectionDir();
         request.fileName = DefaultFileName();
         request.defaultSuffix = QStringLiteral("zfs370");
-        const auto chosen = RunFileDialog(m_mainForm ? static_cast<QWidget *>(m_mainForm) : this, request);
+        const auto chosen = RunFileDialog(dialogParent(), request);
         if (!chosen || chosen->files.isEmpty())
             return false;
         target = chosen->files.first();
@@ -607,53 +511,6 @@ bool TOrderSelectionForm::SaveSelection(const QString &fileName)
     m_lastSelectionNo = selection().SelectionNo;
     UpdateCommands();
     return true;
-}
-
-// ---- closing and placement -------------------------------------------------------------------
-
-bool TOrderSelectionForm::closeQuestion()
-{
-    if (Saved())
-        return true;
-    switch (DialogMessageSink::askYesNoCancel(QStringLiteral("Сохранить выборку?"))) {
-    case DialogMessageSink::Answer::No:
-        return true;
-    case DialogMessageSink::Answer::Yes:
-        if (!m_mainForm)
-            return SaveSelection(QString());
-        return m_isNew ? m_mainForm->SaveAs(this) : m_mainForm->Save(this);
-    default:
-        return false;
-    }
-}
-
-void TOrderSelectionForm::closeEvent(QCloseEvent *event)
-{
-    bool closes = false;
-    Guarded([&] { closes = closeQuestion(); });
-    setRefusedClose(!closes);
-    if (!closes) {
-        event->ignore();
-        return;
-    }
-    if (m_mainForm) {
-        m_mainForm->setStatusPanel(2, QString());
-        m_mainForm->setStatusPanel(3, QString());
-    }
-    event->accept();
-}
-
-void TOrderSelectionForm::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    StoreDocumentWindowState(this);
-}
-
-void TOrderSelectionForm::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!std::exchange(m_placed, true))
-        PlaceAtFrameCorner(this);
 }
 
 void RegisterSelectionWindow()

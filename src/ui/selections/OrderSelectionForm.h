@@ -1,14 +1,11 @@
 #pragma once
 
-#include "ui/common/ChildWindow.h"
+#include "ui/common/DocumentWindow.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <memory>
 
-class QAction;
 class QLabel;
-class QMenu;
 
 namespace Ui {
 class TOrderSelectionForm;
@@ -28,7 +25,7 @@ class TzxfOrderSelection;
 //
 // A file whose read failed or was stopped by the version check is not opened: LoadSelection
 // then returns false and the main window drops the window, so nothing can later save over it.
-class TOrderSelectionForm : public QWidget, public ChildWindow
+class TOrderSelectionForm : public DocumentWindow
 {
     Q_OBJECT
 public:
@@ -47,9 +44,7 @@ public:
     // An empty name saves the selection's own file (with the renaming question).
     bool SaveSelection(const QString &fileName);
     QString DefaultFileName() const;
-    bool IsNew() const { return m_isNew; }
-    bool Saved() const;
-    QString FileName() const { return m_fileName; }
+    bool Saved() const override;
     int SelIndex() const { return m_selIndex; }
 
     void AddOrders();
@@ -65,33 +60,24 @@ public:
     void PostMessage(Message message);
 
     // ChildWindow
-    QWidget *widget() override { return this; }
     Kind childKind() const override { return Kind::Selection; }
     void updateFrameActions(const FrameActions &actions) override;
     bool performCommand(ChildCommand command) override;
-    QList<QMenu *> childMenus() const override;
     void startUp() override;
-    bool isDocument() const override { return true; }
-    bool hasFile() const override { return !m_isNew; }
-    QString fileName() const override { return m_fileName; }
     QString suggestedFileName() const override { return DefaultFileName(); }
     bool saveToFile(const QString &name) override;
     bool loadFromFile(const QString &name) override { return LoadSelection(name); }
 
     // The window became the active one: caption, the currency context, the commands.
-    void activated();
+    void activated() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    QString closeQuestionText() const override { return QStringLiteral("Сохранить выборку?"); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setupList();
     void setupMenus();
-    QAction *addCommand(QMenu *menu, const char *name, const QString &text, const QKeySequence &shortcut,
-                        void (TOrderSelectionForm::*handler)());
     void applyFirmDefaults();
     void selectRow(int row);
     void selectionChanged();
@@ -99,26 +85,17 @@ private:
     void toggleAllChecks();
     void headerClicked(int section);
     void updateStatusBar();
-    bool closeQuestion();
     bool saveOwnFile();
     ChildWindow *takeSource();
 
     std::unique_ptr<Ui::TOrderSelectionForm> m_ui;
     SelectionEditDocument *m_document;
-    QPointer<TMainForm> m_mainForm;
     // The registry window whose selected orders are still to be added, once.
     ChildWindow *m_source = nullptr;
     QPointer<QWidget> m_sourceWidget;
     QList<QLabel *> m_statusPanels;
-    QMenu *m_editMenu = nullptr;
-    QMenu *m_selectionMenu = nullptr;
-    QMenu *m_serviceMenu = nullptr;
-    QList<QAction *> m_exportItems;
-    QString m_fileName;
-    bool m_isNew = true;
     QString m_lastSelectionNo;
     int m_selIndex = 0;
-    bool m_placed = false;
 };
 
 // Registers the selection window in the main window's child window factory.

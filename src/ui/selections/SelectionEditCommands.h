@@ -2,6 +2,8 @@
 
 #include "ui/selections/SelectionEditDocument.h"
 
+#include "ui/common/DocumentCommands.h"
+
 #include <QUndoCommand>
 
 namespace zxf {
@@ -37,47 +39,6 @@ private:
     SelectionEditDocument &m_document;
     int m_index;
     QByteArray m_record;
-};
-
-class SetCheckedCommand : public QUndoCommand
-{
-public:
-    SetCheckedCommand(SelectionEditDocument &document, QList<int> rows, bool checked);
-    void redo() override;
-    void undo() override;
-
-private:
-    SelectionEditDocument &m_document;
-    QList<int> m_rows;
-    QList<bool> m_before;
-    bool m_checked;
-};
-
-// A new order of the rows: the item at from[i] goes to row i. The selected row follows its item.
-class PermuteItemsCommand : public QUndoCommand
-{
-public:
-    PermuteItemsCommand(SelectionEditDocument &document, std::vector<int> from, const QString &text);
-    void redo() override;
-    void undo() override;
-
-private:
-    SelectionEditDocument &m_document;
-    std::vector<int> m_from;
-    std::vector<int> m_back;
-};
-
-class ChangeSelectionHeaderCommand : public QUndoCommand
-{
-public:
-    ChangeSelectionHeaderCommand(SelectionEditDocument &document, SelectionHeader before, SelectionHeader after);
-    void redo() override;
-    void undo() override;
-
-private:
-    SelectionEditDocument &m_document;
-    SelectionHeader m_before;
-    SelectionHeader m_after;
 };
 
 } // namespace zxf

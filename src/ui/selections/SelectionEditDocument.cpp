@@ -5,11 +5,7 @@
 #include "orders/OrderSelection.h"
 #include "ui/selections/SelectionEditCommands.h"
 
-#include <QUndoStack>
-
-#include <numeric>
 #include <set>
-#include <unordered_map>
 
 namespace zxf {
 
@@ -56,51 +52,20 @@ std::unique_ptr<TzxfOrderSelection> Scratch(const QList<QByteArray> &records)
 } // namespace
 
 SelectionEditDocument::SelectionEditDocument(QObject *parent)
-    : QObject(parent)
+    : UndoableDocument(parent)
     , m_selection(std::make_unique<TzxfOrderSelection>())
     , m_model(new SelectionItemsModel(*m_selection, this))
-    , m_undoStack(new QUndoStack(this))
 {
-    connect(m_undoStack, &QUndoStack::indexChanged, this, &SelectionEditDocument::changed);
-    connect(m_undoStack, &QUndoStack::cleanChanged, this, &SelectionEditDocument::changed);
-    connect(m_model, &SelectionItemsModel::checkedEdited, this,
-            [this](int row, bool checked) { setChecked({row}, checked); });
-    connect(m_model, &SelectionItemsModel::moveRequested, this, &SelectionEditDocument::moveItem);
+    connectList(
+        m_model, [this](int row, bool checked) { setChecked({row}, checked); },
+        [this](int from, int to) { moveItem(from, to); });
 }
 
-SelectionEditDocument::~SelectionEditDocument()
-{
-    // The commands refer to the selection and the model: they go first, telling no one.
-    m_undoStack->disconnect(this);
-    blockSignals(true);
-    delete m_undoStack;
-}
-
-bool SelectionEditDocument::isSaved() const { return m_undoStack->isClean() && !m_unsavedRead; }
-
-void SelectionEditDocument::markSaved()
-{
-    m_unsavedRead = false;
-    m_undoStack->setClean();
-    emit changed();
-}
-
-void SelectionEditDocument::markUnsavedRead()
-{
-    m_unsavedRead = true;
-    emit changed();
-}
+SelectionEditDocument::~SelectionEditDocument() = default;
 
 bool SelectionEditDocument::replaceContent(const std::function<bool(TzxfOrderSelection &)> &read)
 {
-    m_undoStack->clear();
-    m_unsavedRead = false;
-    bool ok = false;
-    m_model->resetWith([&] { ok = read(*m_selection); });
-    m_undoStack->setClean();
-    emit headerChanged();
-    emit changed();
-    return ok;
+    return replaceWith(m_model, [&] { return read(*m_selection); });
 }
 
 QList<QByteArray> SelectionEditDocument::records() const
@@ -149,51 +114,36 @@ int SelectionEditDocument::addOrder(const TzxfOrder &order, const QString &order
     QList<QByteArray> appended;
     for (int i = int(before.size()); i < scratch->Count(); ++i)
         appended << SelectionItemsModel::itemRecord(*scratch->Items(i));
-    m_undoStack->push(new UpdateItemsCommand(*this, changes, appended, last, QStringLiteral("добавление заказа")));
+    push(new UpdateItemsCommand(*this, changes, appended, last, QStringLiteral("добавление заказа")));
     return last;
 }
 
 void SelectionEditDocument::deleteItem(int index)
 {
     if (index >= 0 && index < m_selection->Count())
-        m_undoStack->push(new DeleteItemCommand(*this, index));
+        push(new DeleteItemCommand(*this, index));
 }
 
 void SelectionEditDocument::setChecked(const QList<int> &rows, bool checked)
 {
     if (!rows.isEmpty())
-        m_undoStack->push(new SetCheckedCommand(*this, rows, checked));
+        push(new SetChecksCommand(*m_model, rows, checked));
 }
 
 void SelectionEditDocument::moveItem(int from, int to)
 {
-    const int count = m_selection->Count();
-    if (from == to || from < 0 || to < 0 || from >= count || to >= count)
-        return;
-    std::vector<int> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    order.erase(order.begin() + from);
-    order.insert(order.begin() + to, from);
-    m_undoStack->push(new PermuteItemsCommand(*this, std::move(order), QStringLiteral("перемещение позиции")));
+    std::vector<int> order = MovedOrder(m_selection->Count(), from, to);
+    if (!order.empty())
+        push(new PermuteRowsCommand(*m_model, std::move(order), QStringLiteral("перемещение позиции")));
 }
 
 void SelectionEditDocument::sortBy(void (TzxfOrderSelection::*sort)(), const QString &text)
 {
-    // The selection's own sort decides; the new order of rows is read from it and the items are
-    // put back, so that the command makes the change (and the list follows it).
-    const int count = m_selection->Count();
-    std::unordered_map<const TzxfOrderSelectionItem *, int> oldIndex;
-    for (int i = 0; i < count; ++i)
-        oldIndex.emplace(m_selection->Items(i), i);
-    ((*m_selection).*sort)();
-    std::vector<int> from(static_cast<std::size_t>(count));
-    std::vector<int> back(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        from[std::size_t(i)] = oldIndex.at(m_selection->Items(i));
-        back[std::size_t(from[std::size_t(i)])] = i;
-    }
-    m_selection->PermuteItems(back);
-    m_undoStack->push(new PermuteItemsCommand(*this, std::move(from), text));
+    TzxfOrderSelection &selection = *m_selection;
+    std::vector<int> from = SortedOrder(
+        selection.Count(), [&selection](int i) { return selection.Items(i); }, [&] { (selection.*sort)(); },
+        [&selection](const std::vector<int> &back) { selection.PermuteItems(back); });
+    push(new PermuteRowsCommand(*m_model, std::move(from), text));
 }
 
 void SelectionEditDocument::sortByOrder()
@@ -225,12 +175,13 @@ void SelectionEditDocument::refresh()
     for (int i = 0; i < scratch->Count(); ++i)
         changes.append({i, before.at(i), SelectionItemsModel::itemRecord(*scratch->Items(i))});
     if (!changes.isEmpty())
-        m_undoStack->push(new UpdateItemsCommand(*this, changes, {}, -1, QStringLiteral("обновление данных")));
+        push(new UpdateItemsCommand(*this, changes, {}, -1, QStringLiteral("обновление данных")));
 }
 
 void SelectionEditDocument::changeHeader(const SelectionHeader &before, const SelectionHeader &after)
 {
-    m_undoStack->push(new ChangeSelectionHeaderCommand(*this, before, after));
+    push(new ChangeHeaderCommand<SelectionHeader, TzxfOrderSelection>(
+        *m_selection, [this] { notifyHeaderChanged(); }, before, after, QStringLiteral("реквизиты выборки")));
 }
 
 } // namespace zxf

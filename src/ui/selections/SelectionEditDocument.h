@@ -2,18 +2,16 @@
 
 #include "core/DateTime.h"
 #include "orders/CurrencyItem.h"
+#include "ui/common/UndoableDocument.h"
 #include "ui/selections/SelectionItemsModel.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QUndoStack;
 
 namespace zxf {
 
@@ -41,9 +39,8 @@ struct SelectionHeader
 
 // The selection a selection window edits, with its list model and its undo stack. Every change
 // of items, check marks, their order and the properties is an undo command that keeps row
-// indexes and item records, never pointers into the selection. The selection counts as saved
-// while the stack stands where it stood at the last save or read.
-class SelectionEditDocument : public QObject
+// indexes and item records, never pointers into the selection.
+class SelectionEditDocument : public UndoableDocument
 {
     Q_OBJECT
 public:
@@ -52,19 +49,14 @@ public:
 
     TzxfOrderSelection &selection() const { return *m_selection; }
     SelectionItemsModel *model() const { return m_model; }
-    QUndoStack *undoStack() const { return m_undoStack; }
 
-    bool isSaved() const;
-    void markSaved();
-    // A read that converted an older file: unsaved until the next save, with nothing to undo.
-    void markUnsavedRead();
     // Runs a read into the selection with the list rebuilt around it and empties the undo stack.
     bool replaceContent(const std::function<bool(TzxfOrderSelection &)> &read);
 
-    // Takes the positions of an order read from fileName (stored as orderFile): a position
-    // whose order and position numbers the selection already has (letter case aside) updates
-    // that item, keeping its check mark; any other is appended, checked. Returns the index of
-    // the item touched last, -1 when the order has no positions.
+    // Takes the positions of an order read from a file (stored as orderFile): a position whose
+    // order and position numbers the selection already has (letter case aside) updates that
+    // item, keeping its check mark; any other is appended, checked. Returns the index of the
+    // item touched last, -1 when the order has no positions.
     int addOrder(const TzxfOrder &order, const QString &orderFile);
     void deleteItem(int index);
     void setChecked(const QList<int> &rows, bool checked);
@@ -77,15 +69,8 @@ public:
     void refresh();
     void changeHeader(const SelectionHeader &before, const SelectionHeader &after);
 
-    // For the commands: the row the window selects after a change, and header notices.
-    void requestSelection(int row) { emit selectRow(row); }
+    // For the commands: header notices.
     void notifyHeaderChanged() { emit headerChanged(); }
-
-signals:
-    // Content or saved state changed.
-    void changed();
-    void headerChanged();
-    void selectRow(int row);
 
 private:
     void sortBy(void (TzxfOrderSelection::*sort)(), const QString &text);
@@ -94,8 +79,6 @@ private:
 
     std::unique_ptr<TzxfOrderSelection> m_selection;
     SelectionItemsModel *m_model;
-    QUndoStack *m_undoStack;
-    bool m_unsavedRead = false;
 };
 
 } // namespace zxf

@@ -1,22 +1,14 @@
 #include "ui/selections/SelectionItemsModel.h"
 
 #include "core/DisplayFormat.h"
-#include "core/Error.h"
 #include "core/SpecStream.h"
 #include "orders/OrderSelection.h"
-#include "ui/common/RowDrag.h"
 
-#include <QMimeData>
-
-#include <algorithm>
-#include <numeric>
 
 namespace zxf {
 
-const QString SelectionItemsModel::DragMimeType = QStringLiteral("application/x-zorvex-selection-row");
-
 SelectionItemsModel::SelectionItemsModel(TzxfOrderSelection &selection, QObject *parent)
-    : QAbstractTableModel(parent)
+    : DocumentListModel(QStringLiteral("application/x-zorvex-selection-row"), parent)
     , m_selection(selection)
     , m_rewritten(std::size_t(selection.Count()), false)
 {}
@@ -83,59 +75,7 @@ QVariant SelectionItemsModel::headerData(int section, Qt::Orientation orientatio
     return QString::fromUtf8(titles[section]);
 }
 
-Qt::ItemFlags SelectionItemsModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-    if (index.column() == CheckColumn)
-        flags |= Qt::ItemIsUserCheckable;
-    return flags;
-}
-
-bool SelectionItemsModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::CheckStateRole || index.column() != CheckColumn
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return false;
-    const bool checked = value.toInt() == Qt::Checked;
-    if (checked != m_selection.Items(index.row())->Checked)
-        emit checkedEdited(index.row(), checked);
-    return true;
-}
-
-QStringList SelectionItemsModel::mimeTypes() const { return {DragMimeType}; }
-
-QMimeData *SelectionItemsModel::mimeData(const QModelIndexList &indexes) const
-{
-    if (indexes.isEmpty() || !indexes.first().isValid())
-        return nullptr;
-    return RowDragData(DragMimeType, this, indexes.first().row());
-}
-
-bool SelectionItemsModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const
-{
-    return DraggedRow(data, DragMimeType, this) >= 0;
-}
-
-bool SelectionItemsModel::dropMimeData(const QMimeData *data, Qt::DropAction, int row, int, const QModelIndex &parent)
-{
-    const int dragged = DraggedRow(data, DragMimeType, this);
-    if (dragged < 0)
-        return false;
-    const int target = RowDropTarget(this, row, parent);
-    if (target != dragged)
-        emit moveRequested(dragged, target);
-    return true;
-}
-
-Qt::DropActions SelectionItemsModel::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }
-
-Qt::DropActions SelectionItemsModel::supportedDragActions() const
-{
-    // Copy: the drop itself moves the item, the view must not remove the dragged row.
-    return Qt::CopyAction;
-}
+bool SelectionItemsModel::isChecked(int row) const { return m_selection.Items(row)->Checked; }
 
 QByteArray SelectionItemsModel::itemRecord(const TzxfOrderSelectionItem &item)
 {
@@ -150,19 +90,7 @@ void SelectionItemsModel::restoreItem(TzxfOrderSelectionItem &item, const QByteA
     item.LoadFromStream(stream);
 }
 
-void SelectionItemsModel::resetWith(const std::function<void()> &change)
-{
-    beginResetModel();
-    try {
-        change();
-    } catch (...) {
-        m_rewritten.assign(std::size_t(m_selection.Count()), false);
-        endResetModel();
-        throw;
-    }
-    m_rewritten.assign(std::size_t(m_selection.Count()), false);
-    endResetModel();
-}
+void SelectionItemsModel::afterReset() { m_rewritten.assign(std::size_t(m_selection.Count()), false); }
 
 void SelectionItemsModel::insertRecords(int index, const QList<QByteArray> &records)
 {
@@ -202,7 +130,7 @@ void SelectionItemsModel::replaceRecords(const QList<ItemChange> &changes, bool 
     }
 }
 
-void SelectionItemsModel::setChecked(const QList<int> &rows, const QList<bool> &values)
+void SelectionItemsModel::setChecks(const QList<int> &rows, const QList<bool> &values)
 {
     for (qsizetype i = 0; i < rows.size(); ++i) {
         m_selection.Items(rows.at(i))->Checked = values.at(i);
@@ -212,22 +140,13 @@ void SelectionItemsModel::setChecked(const QList<int> &rows, const QList<bool> &
 
 void SelectionItemsModel::permute(const std::vector<int> &from)
 {
-    std::vector<int> to(from.size(), -1);
-    for (std::size_t i = 0; i < from.size(); ++i)
-        if (from[i] >= 0 && std::size_t(from[i]) < to.size())
-            to[std::size_t(from[i])] = int(i);
-    if (from.size() != std::size_t(rowCount()) || std::find(to.begin(), to.end(), -1) != to.end())
-        throw Error(QStringLiteral("Неверный порядок элементов выборки"));
-    const QModelIndexList persistent = persistentIndexList();
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    m_selection.PermuteItems(from);
-    m_rewritten.assign(m_rewritten.size(), true);
-    QModelIndexList moved;
-    moved.reserve(persistent.size());
-    for (const QModelIndex &old : persistent)
-        moved << index(to[std::size_t(old.row())], old.column());
-    changePersistentIndexList(persistent, moved);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    permuteRows(
+        from,
+        [&] {
+            m_selection.PermuteItems(from);
+            m_rewritten.assign(m_rewritten.size(), true);
+        },
+        QStringLiteral("Неверный порядок элементов выборки"));
 }
 
 } // namespace zxf

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "ui/common/DocumentListModel.h"
+
 #include <QByteArray>
 #include <QList>
-#include <functional>
 #include <vector>
 
 namespace zxf {
@@ -26,15 +26,13 @@ struct ItemChange
 // clerks have always seen them.
 //
 // The model changes the selection only through the primitives below, which the undo commands
-// of the window call; a check box clicked or a row dragged in the view are handed on as
-// requests, so that they land on the undo stack too.
-class SelectionItemsModel : public QAbstractTableModel
+// of the window call.
+class SelectionItemsModel : public DocumentListModel
 {
     Q_OBJECT
 public:
     enum Column {
-        CheckColumn,
-        OrderNoColumn,
+        OrderNoColumn = CheckColumn + 1,
         PosNoColumn,
         WidthColumn,
         HeightColumn,
@@ -43,9 +41,6 @@ public:
         OrderFileColumn,
         ColumnCount
     };
-    // The MIME type of a row dragged within one list.
-    static const QString DragMimeType;
-
     explicit SelectionItemsModel(TzxfOrderSelection &selection, QObject *parent = nullptr);
 
     TzxfOrderSelection &selection() const { return m_selection; }
@@ -54,38 +49,24 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-
-    QStringList mimeTypes() const override;
-    QMimeData *mimeData(const QModelIndexList &indexes) const override;
-    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                         const QModelIndex &parent) const override;
-    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                      const QModelIndex &parent) override;
-    Qt::DropActions supportedDropActions() const override;
-    Qt::DropActions supportedDragActions() const override;
 
     // An item as the selection file holds it, and back into an item.
     static QByteArray itemRecord(const TzxfOrderSelectionItem &item);
     static void restoreItem(TzxfOrderSelectionItem &item, const QByteArray &record);
 
-    // Runs a change of the whole selection (a read) with the list rebuilt around it.
-    void resetWith(const std::function<void()> &change);
     // The primitives of the undo commands.
     void insertRecords(int index, const QList<QByteArray> &records);
     void removeItems(int index, int count);
     // Rewrites the rows in place with the items' records before or after the change.
     void replaceRecords(const QList<ItemChange> &changes, bool after);
-    void setChecked(const QList<int> &rows, const QList<bool> &values);
+    void setChecks(const QList<int> &rows, const QList<bool> &values) override;
     // The item at from[i] goes to row i; every row is rewritten.
-    void permute(const std::vector<int> &from);
+    void permute(const std::vector<int> &from) override;
 
-signals:
-    // A check box of the view was clicked.
-    void checkedEdited(int row, bool checked);
-    // A row was dragged onto another row of the same list.
-    void moveRequested(int from, int to);
+    bool isChecked(int row) const override;
+
+protected:
+    void afterReset() override;
 
 private:
     QString sizeText(float value, int row) const;
