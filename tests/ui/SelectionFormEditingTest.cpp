@@ -30,7 +30,8 @@ protected:
         QTableView *view = list(form);
         const QRect cell = view->visualRect(view->model()->index(row, SelectionItemsModel::CheckColumn));
         const int indicator = view->style()->pixelMetric(QStyle::PM_IndicatorWidth);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 3 + indicator / 2, cell.center().y()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(cell.left() + 3 + indicator / 2, cell.center().y()));
     }
     // Drops the data on the row as the mouse does at the end of a drag.
     static void dropOnRow(TOrderSelectionForm *form, const QMimeData *data, int row)
@@ -79,7 +80,8 @@ TEST_F(SelectionFormEditingTest, AnOrderAddedAgainRenewsItsRowsKeepsTheirCheckMa
     EXPECT_FALSE(form->Saved());
 
     // Another file with the same numbers (letter case aside) takes over the same rows.
-    const QString copy = writeOrder(QStringLiteral("a"), {{"1", "Окно копия"}}, QDir(OrdersDir()).filePath("copy.zfo370"));
+    const QString copy =
+        writeOrder(QStringLiteral("a"), {{"1", "Окно копия"}}, QDir(OrdersDir()).filePath("copy.zfo370"));
     addOrders(form, {copy});
     EXPECT_EQ(form->selection().Count(), 4);
     EXPECT_EQ(form->selection().Items(0)->OrderNo, QStringLiteral("a"));
@@ -149,8 +151,8 @@ TEST_F(SelectionFormEditingTest, SortsOrderTheRowsByTheirKeysAndRewriteThemWithO
 
     // The other headers sort nothing.
     const int changes = form->document().undoStack()->index();
-    for (int header : {SelectionItemsModel::WidthColumn, SelectionItemsModel::HeightColumn,
-                       SelectionItemsModel::CountColumn})
+    for (int header :
+         {SelectionItemsModel::WidthColumn, SelectionItemsModel::HeightColumn, SelectionItemsModel::CountColumn})
         clickHeader(form, header);
     EXPECT_EQ(form->document().undoStack()->index(), changes);
 }

@@ -52,9 +52,9 @@ TEST_F(SelectionFormTest, ANewSelectionFromThreeRegistryRowsAddsTheTwoFoundAfter
         EXPECT_EQ(form->selection().Items(0)->OrderFile, QStringLiteral("%R1.zfo370"));
         EXPECT_EQ(form->selection().SelectionNo, ok ? QStringLiteral("В-1") : QString());
         const QString missing = QDir::toNativeSeparators(QDir(OrdersDir()).filePath(QStringLiteral("R3.ZFO370")));
-        EXPECT_EQ(TakeBoxTexts(), (QStringList{QStringLiteral("Создать выборку на основании выделенных заказов?"),
-                                               QStringLiteral("Невозможно найти файл заказа № R3!\r\nФайл: %1.")
-                                                   .arg(missing)}));
+        EXPECT_EQ(TakeBoxTexts(),
+                  (QStringList{QStringLiteral("Создать выборку на основании выделенных заказов?"),
+                               QStringLiteral("Невозможно найти файл заказа № R3!\r\nФайл: %1.").arg(missing)}));
         EXPECT_FALSE(form->Saved());
         EXPECT_EQ(form->SelIndex(), 2) << "the row added last is selected";
 
@@ -134,7 +134,11 @@ TEST_F(SelectionFormTest, ANewNumberOffersToRenameTheFile)
         {"Cancel keeps the old name", false, {}, true, "old.zfs370", {}},
         {"OK moves the file", true, "new.zfs370", true, "new.zfs370", {}},
         {"the save dialog cancelled saves nothing", true, {}, false, "old.zfs370", {}},
-        {"a move that fails keeps the old name", true, "file/new.zfs370", true, "old.zfs370",
+        {"a move that fails keeps the old name",
+         true,
+         "file/new.zfs370",
+         true,
+         "old.zfs370",
          {QStringLiteral("Ошибка переноса файла!")}},
     };
     // A file where the failing move wants its folder.
@@ -164,7 +168,8 @@ TEST_F(SelectionFormTest, ANewNumberOffersToRenameTheFile)
         TakeBoxTexts();
         EXPECT_EQ(mainForm->Save(form), c.saved);
         EXPECT_EQ(TakeBoxTexts(), QStringList{QStringLiteral("Изменился номер выборки. Переименовать файл согласно "
-                                                             "нового номера?")} + c.boxesAfterQuestion);
+                                                             "нового номера?")}
+                                      + c.boxesAfterQuestion);
         EXPECT_EQ(int(fileDialogs.size()), dialogs + (c.renameAnswer ? 1 : 0));
         if (c.renameAnswer) {
             EXPECT_EQ(fileDialogs.last().fileName, QStringLiteral("11_а"));

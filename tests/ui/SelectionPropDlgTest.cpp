@@ -137,8 +137,8 @@ TEST_F(SelectionPropDlgTest, CancelChangesNothingAndClearEmptiesTheNotes)
 TEST_F(SelectionPropDlgTest, RatesAreEditedInPlaceOverTheRateColumnEscapeKeepsARateAndTheCurrentRatesReplaceEdits)
 {
     ASSERT_TRUE(run([&](QDialog *dialog) {
-        EXPECT_EQ(rateTexts(dialog),
-                  (QStringList{QStringLiteral("руб. 1,0000"), QStringLiteral("EUR 98,2500"), QStringLiteral("USD 90,0000")}));
+        EXPECT_EQ(rateTexts(dialog), (QStringList{QStringLiteral("руб. 1,0000"), QStringLiteral("EUR 98,2500"),
+                                                  QStringLiteral("USD 90,0000")}));
         auto *list = Child<QTreeWidget>(dialog, "ListView");
         EXPECT_TRUE(list->isHeaderHidden());
         EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Unchecked) << "the list shows its check boxes";
@@ -153,8 +153,8 @@ TEST_F(SelectionPropDlgTest, RatesAreEditedInPlaceOverTheRateColumnEscapeKeepsAR
             PressKey(finish);
             EXPECT_FALSE(editor->isVisible());
             EXPECT_TRUE(dialog->isVisible()) << "neither key closes the dialog";
-            EXPECT_EQ(rateTexts(dialog)[1], finish == Qt::Key_Escape ? QStringLiteral("EUR 98,2500")
-                                                                    : QStringLiteral("EUR 105,5000"));
+            EXPECT_EQ(rateTexts(dialog)[1],
+                      finish == Qt::Key_Escape ? QStringLiteral("EUR 98,2500") : QStringLiteral("EUR 105,5000"));
         }
         click(dialog, "OKBut");
     }));

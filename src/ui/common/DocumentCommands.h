@@ -43,8 +43,7 @@ private:
 };
 
 // A document's header (its properties) before and after a change; notify tells the window.
-template <typename Header, typename Content>
-class ChangeHeaderCommand : public QUndoCommand
+template <typename Header, typename Content> class ChangeHeaderCommand : public QUndoCommand
 {
 public:
     ChangeHeaderCommand(Content &content, std::function<void()> notify, Header before, Header after,

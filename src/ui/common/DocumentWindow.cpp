@@ -152,7 +152,8 @@ void DocumentWindow::updateMainWindowCommands()
 
 void DocumentWindow::post(std::function<void()> action)
 {
-    QMetaObject::invokeMethod(this, [action = std::move(action)] { Guarded(action); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [action = std::move(action)] { Guarded(action); }, Qt::QueuedConnection);
 }
 
 QWidget *DocumentWindow::dialogParent() { return m_mainForm ? static_cast<QWidget *>(m_mainForm) : this; }

@@ -4,7 +4,6 @@
 #include "ui/orders/OrderEditCommands.h"
 #include "ui/orders/OrderPositionsModel.h"
 
-
 namespace zxf {
 
 OrderHeader OrderHeader::Of(const TzxfOrder &order)

@@ -38,7 +38,6 @@
 #include <QPainter>
 #include <QScopeGuard>
 
-
 #include <optional>
 
 namespace zxf {
@@ -188,10 +187,9 @@ void TOrderForm::setupMenus()
     connect(addCommand(sortMenu, "SortByProductItem", QStringLiteral("По изделиям")), &QAction::triggered, this,
             [this] { Guarded([this] { m_document->sortByProduct(); }); });
 
-    addHiddenExports(QStringLiteral("Экспорт в специальном формате"),
-                     {{"TBMExportItem", "Формат \"ТБМ Навигатор\""},
-                      {"VorneExportItem", "Формат \"ВорнеБела\""},
-                      {"XMLExportItem", "Формат XML"}});
+    addHiddenExports(QStringLiteral("Экспорт в специальном формате"), {{"TBMExportItem", "Формат \"ТБМ Навигатор\""},
+                                                                       {"VorneExportItem", "Формат \"ВорнеБела\""},
+                                                                       {"XMLExportItem", "Формат XML"}});
 }
 
 void TOrderForm::applyFirmDefaults()

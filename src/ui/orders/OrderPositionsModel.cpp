@@ -6,7 +6,6 @@
 #include "engine/Construction.h"
 #include "orders/Order.h"
 
-
 namespace zxf {
 
 namespace {
@@ -142,7 +141,8 @@ void OrderPositionsModel::setChecks(const QList<int> &rows, const QList<bool> &v
 
 void OrderPositionsModel::permute(const std::vector<int> &from)
 {
-    permuteRows(from, [&] { m_order.PermutePositions(from); }, QStringLiteral("Неверный порядок позиций"));
+    permuteRows(
+        from, [&] { m_order.PermutePositions(from); }, QStringLiteral("Неверный порядок позиций"));
 }
 
 void OrderPositionsModel::headerChanged()

@@ -176,8 +176,8 @@ bool TOrderSelectionForm::LoadSelection(const QString &fileName)
 {
     if (!fileName.isEmpty()) {
         bool converted = false;
-        const bool read = m_document->replaceContent(
-            [&](TzxfOrderSelection &s) { return s.LoadFromFile(fileName, converted); });
+        const bool read =
+            m_document->replaceContent([&](TzxfOrderSelection &s) { return s.LoadFromFile(fileName, converted); });
         if (!read)
             return false; // shown by the read; the window stays a new selection bound to no file
         m_fileName = fileName;

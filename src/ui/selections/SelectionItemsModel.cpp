@@ -4,7 +4,6 @@
 #include "core/SpecStream.h"
 #include "orders/OrderSelection.h"
 
-
 namespace zxf {
 
 SelectionItemsModel::SelectionItemsModel(TzxfOrderSelection &selection, QObject *parent)
@@ -70,7 +69,7 @@ QVariant SelectionItemsModel::headerData(int section, Qt::Orientation orientatio
                                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    static const char *const titles[ColumnCount] = {"[..]",   "Заказ",        "Позиция", "Ширина",
+    static const char *const titles[ColumnCount] = {"[..]",   "Заказ",  "Позиция",      "Ширина",
                                                     "Высота", "Кол-во", "Наименование", "Файл"};
     return QString::fromUtf8(titles[section]);
 }

@@ -60,7 +60,7 @@ void TSelectionPropDlg::fillFrom(const TzxfOrderSelection &selection)
     m_ui->Memo->setPlainText(selection.Note.join(QLatin1Char('\n')));
     m_ui->PriceGrpNoCombo->setCurrentIndex(selection.PriceGroupNo);
     m_ui->RoundModeCombo->setCurrentIndex(selection.RoundMode < m_ui->RoundModeCombo->count() ? selection.RoundMode
-                                                                                               : -1);
+                                                                                              : -1);
     m_rates->showRates(selection.Currencies);
     m_rates->chooseCurrency(selection.CurrencyID);
     m_openingCurrency = selection.CurrencyID;
