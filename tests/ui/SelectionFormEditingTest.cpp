@@ -1,10 +1,11 @@
 // Editing a selection: order files added once and again, check marks by click, key and header,
 // the four sorts with the rows they rewrite, rows dragged within the list, the rows renewed from
-// their files, and every change undone and redone.
+// their files, every change undone and redone, and the columns that fit the rows added.
 
 #include "SelectionFormFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStyle>
@@ -277,6 +278,20 @@ TEST_F(SelectionFormEditingTest, TheListModelPassesTheModelTesterThroughEveryKin
         document.undoStack()->undo();
     EXPECT_EQ(document.selection().SaveToBytes(), read);
     EXPECT_TRUE(document.isSaved());
+}
+
+TEST_F(SelectionFormEditingTest, TheNumberSizeAndCountColumnsFitRowsAddedToTheList)
+{
+    TOrderSelectionForm *form = newSelection(QStringLiteral("Fit"));
+    form->show();
+    addOrders(form,
+              {writeOrder(QStringLiteral("W"), {{"001-длинный номер позиции", "Окно", 1234567, 7654321, 123456}})});
+    QCoreApplication::processEvents();
+    QTableView *view = list(form);
+    for (int column : {SelectionItemsModel::PosNoColumn, SelectionItemsModel::WidthColumn,
+                       SelectionItemsModel::HeightColumn, SelectionItemsModel::CountColumn})
+        EXPECT_GE(view->columnWidth(column), static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column))
+            << "column " << column << " cuts its text off";
 }
 
 } // namespace

@@ -80,6 +80,25 @@ void DocumentWindow::setUpDocumentList(QTableView *list, QAbstractItemModel *mod
     header->setResizeContentsPrecision(200);
 }
 
+void DocumentWindow::fitColumnsToContent(QTableView *list, const QList<int> &columns)
+{
+    for (int column : columns)
+        list->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    // Once for a run of insertions: an order file adds its positions one insertion each.
+    connect(list->model(), &QAbstractItemModel::rowsInserted, list, [this, list, columns] {
+        if (std::exchange(m_fitPending, true))
+            return;
+        QMetaObject::invokeMethod(
+            list,
+            [this, list, columns] {
+                m_fitPending = false;
+                for (int column : columns)
+                    list->resizeColumnToContents(column);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 QMenu *DocumentWindow::addMenu(const char *name, const QString &title)
 {
     auto *menu = new QMenu(title, this);

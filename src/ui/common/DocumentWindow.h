@@ -56,6 +56,9 @@ protected:
     QList<QLabel *> addStatusPanels(QStatusBar *bar, std::initializer_list<int> widths);
     // The document list: bold 12-pixel rows, clickable titles, rows dragged within the list.
     static void setUpDocumentList(QTableView *list, QAbstractItemModel *model);
+    // These columns of the list fit their content, also after rows are added (the header
+    // measures them itself when rows are reset, reordered or rewritten, not when inserted).
+    void fitColumnsToContent(QTableView *list, const QList<int> &columns);
     // A menu merged into the main menu while the window is active, in the order added.
     QMenu *addMenu(const char *name, const QString &title);
     // "&Редактировать" with "Отменить" (Ctrl+Z) and "Повторить" (Ctrl+Y) of the stack.
@@ -97,6 +100,7 @@ private:
     QMenu *m_serviceMenu = nullptr;
     QList<QAction *> m_exportItems;
     bool m_placed = false;
+    bool m_fitPending = false;
 };
 
 } // namespace zxf

@@ -92,11 +92,10 @@ void TOrderSelectionForm::setupList()
 {
     QTableView *list = m_ui->ListView;
     setUpDocumentList(list, m_document->model());
+    fitColumnsToContent(list, {SelectionItemsModel::CheckColumn, SelectionItemsModel::PosNoColumn,
+                               SelectionItemsModel::WidthColumn, SelectionItemsModel::HeightColumn,
+                               SelectionItemsModel::CountColumn});
     QHeaderView *header = list->horizontalHeader();
-    for (int column : {int(SelectionItemsModel::CheckColumn), int(SelectionItemsModel::PosNoColumn),
-                       int(SelectionItemsModel::WidthColumn), int(SelectionItemsModel::HeightColumn),
-                       int(SelectionItemsModel::CountColumn)})
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     header->resizeSection(SelectionItemsModel::OrderNoColumn, 100);
     header->resizeSection(SelectionItemsModel::PosNameColumn, 200);
     header->resizeSection(SelectionItemsModel::OrderFileColumn, 500);
