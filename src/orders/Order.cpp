@@ -3,6 +3,7 @@
 #include "ContourLimits.h"
 #include "FileVersion.h"
 #include "MaterialMerger.h"
+#include "Permutation.h"
 #include "core/Cp1251.h"
 #include "core/Error.h"
 #include "core/SpecStream.h"
@@ -73,19 +74,7 @@ TzxfConstruction *TzxfOrder::InsertPosition(int index)
 
 void TzxfOrder::PermutePositions(const std::vector<int> &from)
 {
-    std::vector<bool> taken(m_positions.size(), false);
-    if (from.size() != m_positions.size())
-        throw Error(QStringLiteral("Неверный порядок позиций"));
-    for (int index : from) {
-        if (index < 0 || std::size_t(index) >= taken.size() || taken[std::size_t(index)])
-            throw Error(QStringLiteral("Неверный порядок позиций"));
-        taken[std::size_t(index)] = true;
-    }
-    std::vector<std::unique_ptr<TzxfConstruction>> reordered;
-    reordered.reserve(m_positions.size());
-    for (int index : from)
-        reordered.push_back(std::move(m_positions[std::size_t(index)]));
-    m_positions = std::move(reordered);
+    PermuteOwned(m_positions, from, QStringLiteral("Неверный порядок позиций"));
 }
 
 void TzxfOrder::Clear()

@@ -3,6 +3,7 @@
 #include "MaterialMerger.h"
 #include "Order.h"
 #include "OrderFilePath.h"
+#include "Permutation.h"
 #include "VersionPolicy.h"
 #include "catalog/CatalogLookups.h"
 #include "config/InstallConfig.h"
@@ -100,6 +101,18 @@ TzxfOrderSelectionItem *TzxfOrderSelection::AddItem()
 {
     m_items.push_back(std::make_unique<TzxfOrderSelectionItem>(this));
     return m_items.back().get();
+}
+
+TzxfOrderSelectionItem *TzxfOrderSelection::InsertItem(int index)
+{
+    if (index < 0 || std::size_t(index) > m_items.size())
+        throw Error(QStringLiteral("Неверный номер элемента выборки %1").arg(index));
+    return m_items.insert(m_items.begin() + index, std::make_unique<TzxfOrderSelectionItem>(this))->get();
+}
+
+void TzxfOrderSelection::PermuteItems(const std::vector<int> &from)
+{
+    PermuteOwned(m_items, from, QStringLiteral("Неверный порядок элементов выборки"));
 }
 
 void TzxfOrderSelection::DeleteItem(int index)

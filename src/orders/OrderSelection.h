@@ -37,6 +37,11 @@ public:
     int Count() const { return int(m_items.size()); }
     TzxfOrderSelectionItem *Items(int index) const;
     TzxfOrderSelectionItem *AddItem();
+    // A new item owned by this selection at index (0..Count()).
+    TzxfOrderSelectionItem *InsertItem(int index);
+    // Reorders the items: the item at from[i] goes to index i. from must name every index
+    // exactly once.
+    void PermuteItems(const std::vector<int> &from);
     void DeleteItem(int index);
     void Clear();
 

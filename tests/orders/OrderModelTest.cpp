@@ -369,6 +369,32 @@ TEST_F(CatalogFixture, ItemsNamingAFileOutsideTheOrdersFolderAreRefused)
             << text.toStdString();
 }
 
+TEST(SelectionModel, InsertAndPermuteKeepTheOwnedItemsAndRefuseBadIndexes)
+{
+    TzxfOrderSelection selection;
+    for (const char *no : {"1", "2", "3"})
+        selection.AddItem()->OrderNo = QString::fromLatin1(no);
+    const auto numbers = [&selection] {
+        QStringList result;
+        for (int i = 0; i < selection.Count(); ++i)
+            result << selection.Items(i)->OrderNo;
+        return result;
+    };
+    TzxfOrderSelectionItem *inserted = selection.InsertItem(1);
+    inserted->OrderNo = QStringLiteral("new");
+    EXPECT_EQ(inserted->Owner, &selection);
+    EXPECT_EQ(numbers(), (QStringList{"1", "new", "2", "3"}));
+    EXPECT_THROW(selection.InsertItem(5), Error);
+    EXPECT_THROW(selection.InsertItem(-1), Error);
+
+    selection.PermuteItems({3, 0, 2, 1});
+    EXPECT_EQ(numbers(), (QStringList{"3", "1", "2", "new"}));
+    for (const std::vector<int> &bad : {std::vector<int>{0, 1, 2}, {0, 0, 1, 2}, {0, 1, 2, 4}}) {
+        EXPECT_THROW(selection.PermuteItems(bad), Error);
+        EXPECT_EQ(numbers(), (QStringList{"3", "1", "2", "new"})) << "a refused order changes nothing";
+    }
+}
+
 TEST(SelectionModel, SortsUseTheirKeysInTurnAndFindIgnoresCase)
 {
     struct Row

@@ -39,7 +39,7 @@ public:
     DemoInstallation demo;
     std::unique_ptr<TMainForm> mainForm;
     QList<FileDialogRequest> fileDialogs;
-    std::deque<QString> fileAnswers; // an empty answer cancels the dialog
+    std::deque<QString> fileAnswers; // an empty answer cancels the dialog; '\n' between several files
     int propertiesShown = 0;
     // What the order properties dialog does to the order; returns OK or Cancel.
     std::function<bool(TzxfOrder &, bool &)> onProperties = [](TzxfOrder &, bool &) { return false; };
@@ -70,7 +70,7 @@ public:
             fileAnswers.pop_front();
             if (answer.isEmpty())
                 return std::nullopt;
-            return FileDialogResult{{answer}, 1};
+            return FileDialogResult{answer.split(QLatin1Char('\n')), request.filterIndex};
         });
         mainForm = std::make_unique<TMainForm>();
         mainForm->show();
@@ -136,8 +136,8 @@ public:
         return activeOrderForm();
     }
 
-    static QTableView *list(TOrderForm *form) { return form->findChild<QTableView *>(QStringLiteral("ListView")); }
-    static QAction *item(TOrderForm *form, const char *name) { return form->findChild<QAction *>(QLatin1String(name)); }
+    static QTableView *list(QWidget *form) { return form->findChild<QTableView *>(QStringLiteral("ListView")); }
+    static QAction *item(QWidget *form, const char *name) { return form->findChild<QAction *>(QLatin1String(name)); }
     static QStringList posNos(const TzxfOrder &order)
     {
         QStringList numbers;
@@ -146,13 +146,13 @@ public:
         return numbers;
     }
     // Presses a key in the window's list, as the user does with the list focused.
-    static void press(TOrderForm *form, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    static void press(QWidget *form, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTableView *view = list(form);
         view->setFocus();
         QTest::keyClick(view, Qt::Key(key), modifiers);
     }
-    static void clickRow(TOrderForm *form, int row, int column = 1)
+    static void clickRow(QWidget *form, int row, int column = 1)
     {
         QTableView *view = list(form);
         const QRect cell = view->visualRect(view->model()->index(row, column));

@@ -1,6 +1,7 @@
 #include "ui/common/DesktopFitting.h"
 
 #include "catalog/CatalogSnapshot.h"
+#include "catalog/CurrencyRates.h"
 #include "catalog/DM.h"
 #include "config/Setup.h"
 #include "orders/Order.h"
@@ -26,6 +27,29 @@ void LoadDesktopCatalog()
 {
     if (TDM *dm = DM())
         CatalogSnapshot::reload(dm->T_Catalog->database());
+}
+
+std::vector<TzxfCurrencyItem> CurrentCurrencyItems()
+{
+    std::vector<TzxfCurrencyItem> items;
+    const auto catalog = CatalogSnapshot::current();
+    if (!catalog)
+        return items;
+    CurrencyRates rates;
+    LoadCurrencyRates(*catalog, rates);
+    for (const auto &rate : rates.entries())
+        items.push_back({rate.ID, float(rate.Rate)});
+    return items;
+}
+
+void PublishPriceContext(const OrderDocument &document)
+{
+    CurrencyRates rates;
+    for (const TzxfCurrencyItem &item : document.Currencies)
+        rates.append(item.ID, item.Rate);
+    PriceContext::setCurrent(PriceContext(document.CurrencyID, std::move(rates)));
+    if (SetupExists())
+        Setup().ActiveNDSTax = document.NDSTax;
 }
 
 } // namespace zxf

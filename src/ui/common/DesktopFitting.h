@@ -2,12 +2,15 @@
 
 #include "catalog/PriceContext.h"
 #include "engine/FittingContext.h"
+#include "orders/CurrencyItem.h"
 
 #include <memory>
+#include <vector>
 
 namespace zxf {
 
 class CatalogSnapshot;
+class OrderDocument;
 class TzxfOrder;
 
 // What a fitting computation of the desktop program runs on: the run's catalog snapshot, the
@@ -34,5 +37,12 @@ private:
 // Reads the catalog of the open data module into the run's snapshot (at start, and after the
 // catalog windows changed it). A failure is raised; the previous snapshot then stays.
 void LoadDesktopCatalog();
+
+// The rates of "Currency.DB" in the run's snapshot, in table order, as a new order or
+// selection takes them; empty without a catalog.
+std::vector<TzxfCurrencyItem> CurrentCurrencyItems();
+// Makes the document's currency, rates and VAT rate those of every price computed from now on
+// (the active order or selection window does this).
+void PublishPriceContext(const OrderDocument &document);
 
 } // namespace zxf

@@ -4,11 +4,6 @@
 #include "ui/orders/OrderEditCommands.h"
 #include "ui/orders/OrderPositionsModel.h"
 
-#include <QUndoStack>
-
-#include <numeric>
-#include <unordered_map>
-
 namespace zxf {
 
 OrderHeader OrderHeader::Of(const TzxfOrder &order)
@@ -76,106 +71,60 @@ void OrderHeader::applyTo(TzxfOrder &order) const
 }
 
 OrderEditDocument::OrderEditDocument(QObject *parent)
-    : QObject(parent)
+    : UndoableDocument(parent)
     , m_order(std::make_unique<TzxfOrder>())
     , m_model(new OrderPositionsModel(*m_order, this))
-    , m_undoStack(new QUndoStack(this))
 {
-    connect(m_undoStack, &QUndoStack::indexChanged, this, &OrderEditDocument::changed);
-    connect(m_undoStack, &QUndoStack::cleanChanged, this, &OrderEditDocument::changed);
-    connect(m_model, &OrderPositionsModel::includedEdited, this,
-            [this](int row, bool included) { setIncluded({row}, included); });
-    connect(m_model, &OrderPositionsModel::moveRequested, this, &OrderEditDocument::movePosition);
+    connectList(
+        m_model, [this](int row, bool included) { setIncluded({row}, included); },
+        [this](int from, int to) { movePosition(from, to); });
 }
 
-OrderEditDocument::~OrderEditDocument()
-{
-    // The commands refer to the order and the model: they go first, telling no one.
-    m_undoStack->disconnect(this);
-    blockSignals(true);
-    delete m_undoStack;
-}
-
-bool OrderEditDocument::isSaved() const { return m_undoStack->isClean() && !m_unsavedRead; }
-
-void OrderEditDocument::markSaved()
-{
-    m_unsavedRead = false;
-    m_undoStack->setClean();
-    emit changed();
-}
-
-void OrderEditDocument::markUnsavedRead()
-{
-    m_unsavedRead = true;
-    emit changed();
-}
+OrderEditDocument::~OrderEditDocument() = default;
 
 bool OrderEditDocument::replaceContent(const std::function<bool(TzxfOrder &)> &read)
 {
-    m_undoStack->clear();
-    m_unsavedRead = false;
-    bool ok = false;
-    m_model->resetWith([&] { ok = read(*m_order); });
-    m_undoStack->setClean();
-    emit headerChanged();
-    emit changed();
-    return ok;
+    return replaceWith(m_model, [&] { return read(*m_order); });
 }
 
 void OrderEditDocument::insertPositions(int index, const QList<QByteArray> &records, const QString &text)
 {
     if (!records.isEmpty())
-        m_undoStack->push(new InsertPositionsCommand(*this, index, records, text));
+        push(new InsertPositionsCommand(*this, index, records, text));
 }
 
 void OrderEditDocument::deletePositions(int index, int count, const QString &text)
 {
     if (count > 0)
-        m_undoStack->push(new DeletePositionsCommand(*this, index, count, text));
+        push(new DeletePositionsCommand(*this, index, count, text));
 }
 
 void OrderEditDocument::changePositions(const QList<PositionChange> &changes, const QString &text)
 {
     if (!changes.isEmpty())
-        m_undoStack->push(new ChangePositionsCommand(*this, changes, text));
+        push(new ChangePositionsCommand(*this, changes, text));
 }
 
 void OrderEditDocument::setIncluded(const QList<int> &rows, bool included)
 {
     if (!rows.isEmpty())
-        m_undoStack->push(new SetIncludedCommand(*this, rows, included));
+        push(new SetChecksCommand(*m_model, rows, included));
 }
 
 void OrderEditDocument::movePosition(int from, int to)
 {
-    const int count = m_order->Count();
-    if (from == to || from < 0 || to < 0 || from >= count || to >= count)
-        return;
-    std::vector<int> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    order.erase(order.begin() + from);
-    order.insert(order.begin() + to, from);
-    m_undoStack->push(new PermutePositionsCommand(*this, std::move(order), QStringLiteral("перемещение позиции")));
+    std::vector<int> order = MovedOrder(m_order->Count(), from, to);
+    if (!order.empty())
+        push(new PermuteRowsCommand(*m_model, std::move(order), QStringLiteral("перемещение позиции")));
 }
 
 void OrderEditDocument::sortBy(const std::function<void(TzxfOrder &)> &sort, const QString &text)
 {
-    // The order's own sort decides; the new order of rows is read from it and the order is put
-    // back, so that the command makes the change (and the list follows it).
-    const int count = m_order->Count();
-    std::unordered_map<const TzxfConstruction *, int> oldIndex;
-    for (int i = 0; i < count; ++i)
-        oldIndex.emplace(m_order->Positions(i), i);
-    sort(*m_order);
-    std::vector<int> from(static_cast<std::size_t>(count));
-    std::vector<int> back(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        from[std::size_t(i)] = oldIndex.at(m_order->Positions(i));
-        back[std::size_t(from[std::size_t(i)])] = i;
-    }
-    m_order->PermutePositions(back);
-    m_undoStack->push(new PermutePositionsCommand(*this, std::move(from), text));
+    TzxfOrder &order = *m_order;
+    std::vector<int> from = SortedOrder(
+        order.Count(), [&order](int i) { return order.Positions(i); }, [&] { sort(order); },
+        [&order](const std::vector<int> &back) { order.PermutePositions(back); });
+    push(new PermuteRowsCommand(*m_model, std::move(from), text));
 }
 
 void OrderEditDocument::sortByPosition()
@@ -190,7 +139,8 @@ void OrderEditDocument::sortByProduct()
 
 void OrderEditDocument::changeHeader(const OrderHeader &before, const OrderHeader &after)
 {
-    m_undoStack->push(new ChangeHeaderCommand(*this, before, after));
+    push(new ChangeHeaderCommand<OrderHeader, TzxfOrder>(
+        *m_order, [this] { notifyHeaderChanged(); }, before, after, QStringLiteral("реквизиты заказа")));
 }
 
 void OrderEditDocument::notifyHeaderChanged()

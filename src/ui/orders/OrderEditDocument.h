@@ -2,17 +2,15 @@
 
 #include "core/DateTime.h"
 #include "orders/CurrencyItem.h"
+#include "ui/common/UndoableDocument.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QUndoStack;
 
 namespace zxf {
 
@@ -49,8 +47,7 @@ struct PositionChange
 // The order an order window edits, with its list model and its undo stack. Every change of
 // positions and properties is an undo command that keeps row indexes and value-stream records
 // of positions, never pointers into the order (an undone delete brings back a new object).
-// The order counts as saved while the stack stands where it stood at the last save or read.
-class OrderEditDocument : public QObject
+class OrderEditDocument : public UndoableDocument
 {
     Q_OBJECT
 public:
@@ -59,12 +56,7 @@ public:
 
     TzxfOrder &order() const { return *m_order; }
     OrderPositionsModel *model() const { return m_model; }
-    QUndoStack *undoStack() const { return m_undoStack; }
 
-    bool isSaved() const;
-    void markSaved();
-    // A read that converted an older file: unsaved until the next save, with nothing to undo.
-    void markUnsavedRead();
     // Runs a read into the order with the list reset around it and empties the undo stack.
     bool replaceContent(const std::function<bool(TzxfOrder &)> &read);
 
@@ -78,23 +70,14 @@ public:
     void sortByProduct();
     void changeHeader(const OrderHeader &before, const OrderHeader &after);
 
-    // For the commands: the row the window selects after a change, and header notices.
-    void requestSelection(int row) { emit selectRow(row); }
+    // For the commands: header notices.
     void notifyHeaderChanged();
-
-signals:
-    // Content or saved state changed.
-    void changed();
-    void headerChanged();
-    void selectRow(int row);
 
 private:
     void sortBy(const std::function<void(TzxfOrder &)> &sort, const QString &text);
 
     std::unique_ptr<TzxfOrder> m_order;
     OrderPositionsModel *m_model;
-    QUndoStack *m_undoStack;
-    bool m_unsavedRead = false;
 };
 
 } // namespace zxf

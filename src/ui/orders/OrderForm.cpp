@@ -3,20 +3,19 @@
 
 #include "catalog/CatalogLookups.h"
 #include "catalog/CatalogSnapshot.h"
-#include "catalog/CurrencyRates.h"
 #include "catalog/DM.h"
-#include "catalog/PriceContext.h"
 #include "config/InstallConfig.h"
 #include "config/Setup.h"
 #include "core/Error.h"
 #include "core/Messages.h"
+#include "core/TextUtils.h"
 #include "engine/Construction.h"
 #include "orders/LastOrderNumber.h"
 #include "orders/Order.h"
 #include "orders/OrderRegistry.h"
+#include "ui/common/DesktopFitting.h"
 #include "ui/common/FileDialogs.h"
 #include "ui/common/Guarded.h"
-#include "ui/common/MessageBoxes.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/exports/ExportCommands.h"
 #include "ui/orders/OrderEditDocument.h"
@@ -28,7 +27,6 @@
 #include "ui/shell/MainForm.h"
 
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,8 +34,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -58,7 +54,6 @@ const QString kOpenFilters =
     QStringLiteral("Заказ 370 (*.zfo370)|*.zfo370|Заказ 317 (*.zfo)|*.zfo|Выборка (*.zfs370)|*.zfs370");
 const QString kSaveFilters = QStringLiteral("Заказ (*.zfo370)|*.zfo370|Все файлы (*.*)|*.*");
 const QColor kPanelColor(255, 255, 174);
-constexpr int kListFontPixels = 12;
 constexpr int kPanelWidth = 239;
 // The columns that fit their content: the first five, and the money with four decimals and the
 // currency's name.
@@ -66,8 +61,6 @@ constexpr int kFittedColumns[] = {OrderPositionsModel::CheckColumn, OrderPositio
                                   OrderPositionsModel::WidthColumn, OrderPositionsModel::HeightColumn,
                                   OrderPositionsModel::CountColumn, OrderPositionsModel::PriceColumn,
                                   OrderPositionsModel::CostColumn};
-// The characters a file name cannot carry (and a few the registry's path encoding reserves).
-const QString kFileNameUnsafe = QStringLiteral("\\/:*?,;\"`!(){}[]<>|%'");
 
 std::optional<OrderRegistry> openRegistry()
 {
@@ -97,31 +90,18 @@ void makeFolderOf(const QString &fileName) { QDir().mkpath(QFileInfo(fileName).a
 } // namespace
 
 TOrderForm::TOrderForm(TMainForm *mainForm, QWidget *parent)
-    : QWidget(parent)
+    : DocumentWindow(mainForm, kNewOrderFileName, parent)
     , m_ui(std::make_unique<Ui::TOrderForm>())
     , m_document(new OrderEditDocument(this))
-    , m_mainForm(mainForm)
 {
     m_ui->setupUi(this);
+    setWindowTitle(m_fileName);
     setupList();
     setupPanel();
     setupMenus();
-
-    const int widths[] = {70, 150, 150, 50};
-    for (int i = 0; i < 4; ++i) {
-        auto *panel = new QLabel(m_ui->StatusBar);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setMinimumWidth(widths[i]);
-        panel->setFrameShape(QFrame::StyledPanel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setContentsMargins(4, 0, 4, 0);
-        m_ui->StatusBar->addWidget(panel, i == 3 ? 1 : 0);
-        m_statusPanels << panel;
-    }
+    m_statusPanels = addStatusPanels(m_ui->StatusBar, {70, 150, 150, 50});
 
     applyFirmDefaults();
-    m_fileName = kNewOrderFileName;
-    setWindowTitle(m_fileName);
     m_document->markSaved();
 
     connect(m_document, &OrderEditDocument::changed, this, [this] { Guarded([this] { afterChange(); }); });
@@ -133,11 +113,6 @@ TOrderForm::TOrderForm(TMainForm *mainForm, QWidget *parent)
     });
     connect(m_document, &OrderEditDocument::selectRow, this, [this](int row) { selectRow(row); });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateCommands(); });
-    if (m_mainForm)
-        connect(m_mainForm->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
-            if (window && window->widget() == this)
-                Guarded([this] { activated(); });
-        });
     updateStatusBar();
     updateCommands();
 }
@@ -151,27 +126,10 @@ bool TOrderForm::Saved() const { return m_document->isSaved(); }
 void TOrderForm::setupList()
 {
     QTableView *list = m_ui->ListView;
-    list->setModel(m_document->model());
-    QFont font = list->font();
-    font.setBold(true);
-    font.setPixelSize(kListFontPixels);
-    list->setFont(font);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->setAcceptDrops(true);
-    list->setDropIndicatorShown(true);
+    setUpDocumentList(list, m_document->model());
     QHeaderView *header = list->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setHighlightSections(false);
-    header->setResizeContentsPrecision(200);
-    for (int column : kFittedColumns)
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    fitColumnsToContent(list, QList<int>(std::begin(kFittedColumns), std::end(kFittedColumns)));
     header->resizeSection(OrderPositionsModel::NameColumn, 300);
-    // The header measures the fitted columns only when the whole list is reset (a read): new,
-    // edited and recalculated rows would show their money cut off.
-    for (auto rowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_document->model(), rowsChanged, this, &TOrderForm::fitColumnsLater);
-    connect(m_document->model(), &QAbstractItemModel::dataChanged, this, &TOrderForm::fitColumnsLater);
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
         Guarded([this, section] {
             if (section == OrderPositionsModel::CheckColumn)
@@ -191,21 +149,6 @@ void TOrderForm::setupList()
     list->installEventFilter(this);
 }
 
-// Once for a run of changes (a recalculation changes every row).
-void TOrderForm::fitColumnsLater()
-{
-    if (std::exchange(m_fitPending, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_fitPending = false;
-            for (int column : kFittedColumns)
-                m_ui->ListView->resizeColumnToContents(column);
-        },
-        Qt::QueuedConnection);
-}
-
 void TOrderForm::setupPanel()
 {
     QPalette palette = m_ui->Panel1->palette();
@@ -221,94 +164,41 @@ void TOrderForm::setupPanel()
     m_ui->Splitter1->setSizes({width() - kPanelWidth, kPanelWidth});
 }
 
-QAction *TOrderForm::addCommand(QMenu *menu, const char *name, const QString &text, const QKeySequence &shortcut,
-                                void (TOrderForm::*handler)())
-{
-    auto *action = new QAction(text, this);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
-    // The shortcut belongs to this window alone: several order windows may be open.
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    menu->addAction(action);
-    if (handler)
-        connect(action, &QAction::triggered, this,
-                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    return action;
-}
-
 void TOrderForm::setupMenus()
 {
-    m_editMenu = new QMenu(QStringLiteral("&Редактировать"), this);
-    m_editMenu->setObjectName(QStringLiteral("EditMenu"));
-    QUndoStack *stack = m_document->undoStack();
-    QAction *undo = stack->createUndoAction(this, QStringLiteral("Отменить"));
-    undo->setObjectName(QStringLiteral("UndoItem"));
-    QAction *redo = stack->createRedoAction(this, QStringLiteral("Повторить"));
-    redo->setObjectName(QStringLiteral("RedoItem"));
-    for (auto [action, key] :
-         {std::pair{undo, QKeySequence(Qt::CTRL | Qt::Key_Z)}, std::pair{redo, QKeySequence(Qt::CTRL | Qt::Key_Y)}}) {
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        m_editMenu->addAction(action);
-    }
-    m_editMenu->addSeparator();
-    addCommand(m_editMenu, "CopyItem", QStringLiteral("&Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C),
+    QMenu *editMenu = addEditMenu(m_document->undoStack());
+    editMenu->addSeparator();
+    addCommand(editMenu, "CopyItem", QStringLiteral("&Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C),
                &TOrderForm::CopyPositions);
-    addCommand(m_editMenu, "PasteItem", QStringLiteral("&Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V),
+    addCommand(editMenu, "PasteItem", QStringLiteral("&Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V),
                &TOrderForm::PastePositions);
-    addCommand(m_editMenu, "SelectAllItem", QStringLiteral("&Выделить все"), QKeySequence(Qt::CTRL | Qt::Key_A),
-               nullptr);
-    connect(findChild<QAction *>(QStringLiteral("SelectAllItem")), &QAction::triggered, m_ui->ListView,
-            &QTableView::selectAll);
-    addCommand(m_editMenu, "ClearItem", QStringLiteral("Очистить "), {}, &TOrderForm::DeleteAllPositions);
-    addCommand(m_editMenu, "AddFromFileItem", QStringLiteral("&Добавить из файла..."), {}, &TOrderForm::AddFromFile);
+    connect(addCommand(editMenu, "SelectAllItem", QStringLiteral("&Выделить все"), QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &QAction::triggered, m_ui->ListView, &QTableView::selectAll);
+    addCommand(editMenu, "ClearItem", QStringLiteral("Очистить "), {}, &TOrderForm::DeleteAllPositions);
+    addCommand(editMenu, "AddFromFileItem", QStringLiteral("&Добавить из файла..."), {}, &TOrderForm::AddFromFile);
 
-    m_orderMenu = new QMenu(QStringLiteral("&Заказ"), this);
-    m_orderMenu->setObjectName(QStringLiteral("OrderMenu"));
-    addCommand(m_orderMenu, "PropertiesItem", QStringLiteral("&Реквизиты..."), {}, &TOrderForm::ShowProperties);
-    addCommand(m_orderMenu, "NewPositionItem", QStringLiteral("Новая позиция..."), QKeySequence(Qt::Key_Insert),
+    QMenu *orderMenu = addMenu("OrderMenu", QStringLiteral("&Заказ"));
+    addCommand(orderMenu, "PropertiesItem", QStringLiteral("&Реквизиты..."), {}, &TOrderForm::ShowProperties);
+    addCommand(orderMenu, "NewPositionItem", QStringLiteral("Новая позиция..."), QKeySequence(Qt::Key_Insert),
                &TOrderForm::NewPosition);
-    addCommand(m_orderMenu, "EditPositionItem", QStringLiteral("Изменить позицию ..."), {}, &TOrderForm::EditPosition);
-    addCommand(m_orderMenu, "DeletePositionItem", QStringLiteral("&Удалить позицию"),
+    addCommand(orderMenu, "EditPositionItem", QStringLiteral("Изменить позицию ..."), {}, &TOrderForm::EditPosition);
+    addCommand(orderMenu, "DeletePositionItem", QStringLiteral("&Удалить позицию"),
                QKeySequence(Qt::CTRL | Qt::Key_Delete), &TOrderForm::DeletePosition);
-    addCommand(m_orderMenu, "RecalcItem", QStringLiteral("Пересчитать"), QKeySequence(Qt::CTRL | Qt::Key_R),
+    addCommand(orderMenu, "RecalcItem", QStringLiteral("Пересчитать"), QKeySequence(Qt::CTRL | Qt::Key_R),
                &TOrderForm::Recalculate);
-    addCommand(m_orderMenu, "RegisterItem", QStringLiteral("Зарегистрировать"), {}, &TOrderForm::RegisterOrder);
-    QMenu *sortMenu = m_orderMenu->addMenu(QStringLiteral("Сортировать"));
+    addCommand(orderMenu, "RegisterItem", QStringLiteral("Зарегистрировать"), {}, &TOrderForm::RegisterOrder);
+    QMenu *sortMenu = orderMenu->addMenu(QStringLiteral("Сортировать"));
     sortMenu->setObjectName(QStringLiteral("SortMenu"));
-    addCommand(sortMenu, "SortByPositionItem", QStringLiteral("По позициям"), {}, nullptr);
-    addCommand(sortMenu, "SortByProductItem", QStringLiteral("По изделиям"), {}, nullptr);
-    connect(findChild<QAction *>(QStringLiteral("SortByPositionItem")), &QAction::triggered, this,
+    connect(addCommand(sortMenu, "SortByPositionItem", QStringLiteral("По позициям")), &QAction::triggered, this,
             [this] { Guarded([this] { m_document->sortByPosition(); }); });
-    connect(findChild<QAction *>(QStringLiteral("SortByProductItem")), &QAction::triggered, this,
+    connect(addCommand(sortMenu, "SortByProductItem", QStringLiteral("По изделиям")), &QAction::triggered, this,
             [this] { Guarded([this] { m_document->sortByProduct(); }); });
 
-    // The exports are not offered in this edition: their items stay hidden outside developer
-    // mode, and so does the menu while none of them shows.
-    m_serviceMenu = new QMenu(QStringLiteral("Сервис"), this);
-    m_serviceMenu->setObjectName(QStringLiteral("ServiceMenu"));
-    QMenu *exportMenu = m_serviceMenu->addMenu(QStringLiteral("Экспорт в специальном формате"));
-    for (const auto &[name, text, kind] :
-         {std::tuple{"TBMExportItem", "Формат \"ТБМ Навигатор\"", ExportKind::Tbm},
-          std::tuple{"VorneExportItem", "Формат \"ВорнеБела\"", ExportKind::Vorne},
-          std::tuple{"XMLExportItem", "Формат XML", ExportKind::Xml}}) {
-        QAction *item = exportMenu->addAction(QString::fromUtf8(text));
-        item->setObjectName(QLatin1String(name));
-        item->setVisible(ExportCommandsVisible());
-        connect(item, &QAction::triggered, this, [this, kind = kind] { Guarded([&] { RunOrderExport(kind, order(), this); }); });
-        m_exportItems << item;
-    }
-    m_serviceMenu->menuAction()->setVisible(ExportCommandsVisible());
-}
-
-QList<QMenu *> TOrderForm::childMenus() const
-{
-    QList<QMenu *> menus{m_editMenu, m_orderMenu};
-    if (std::any_of(m_exportItems.begin(), m_exportItems.end(), [](QAction *item) { return item->isVisible(); }))
-        menus << m_serviceMenu;
-    return menus;
+    addExports(QStringLiteral("Экспорт в специальном формате"),
+               {{"TBMExportItem", "Формат \"ТБМ Навигатор\"", [this] { RunOrderExport(ExportKind::Tbm, order(), this); }},
+                {"VorneExportItem", "Формат \"ВорнеБела\"", [this] { RunOrderExport(ExportKind::Vorne, order(), this); }},
+                {"XMLExportItem", "Формат XML", [this] { RunOrderExport(ExportKind::Xml, order(), this); }}},
+               ExportCommandsVisible());
 }
 
 void TOrderForm::applyFirmDefaults()
@@ -336,22 +226,13 @@ void TOrderForm::applyFirmDefaults()
     o.InnerProfColor = GetSystemBaseColor(*catalog, o.ProfSys);
     o.OuterProfColor = o.InnerProfColor;
     o.FurnColor = GetSystemBaseColor(*catalog, o.FurnSys);
-    CurrencyRates rates;
-    LoadCurrencyRates(*catalog, rates);
-    o.Currencies.clear();
-    for (const auto &rate : rates.entries())
-        o.Currencies.push_back({rate.ID, float(rate.Rate)});
+    o.Currencies = CurrentCurrencyItems();
 }
 
 void TOrderForm::publishCurrencyContext()
 {
     const TzxfOrder &o = order();
-    CurrencyRates rates;
-    for (const TzxfCurrencyItem &item : o.Currencies)
-        rates.append(item.ID, item.Rate);
-    PriceContext::setCurrent(PriceContext(o.CurrencyID, std::move(rates)));
-    if (SetupExists())
-        Setup().ActiveNDSTax = o.NDSTax;
+    PublishPriceContext(o);
     const auto catalog = currentCatalog();
     m_document->model()->setCurrencyName(catalog ? GetCurrencyName(*catalog, o.CurrencyID) : QString());
 }
@@ -369,17 +250,7 @@ void TOrderForm::startUp() { PostMessage(Message::Properties); }
 
 void TOrderForm::PostMessage(Message message)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, message] {
-            Guarded([this, message] {
-                if (message == Message::Properties)
-                    ShowProperties();
-                else
-                    Recalculate();
-            });
-        },
-        Qt::QueuedConnection);
+    post([this, message] { message == Message::Properties ? ShowProperties() : Recalculate(); });
 }
 
 // ---- reading ----------------------------------------------------------------------------
@@ -689,10 +560,8 @@ void TOrderForm::updateCommands()
     enable("PasteItem", PositionTransfer::HasPositions(QGuiApplication::clipboard()->mimeData()));
     enable("SelectAllItem", order().Count() > 0);
     enable("RecalcItem", order().HasChecked());
-    for (QAction *item : std::as_const(m_exportItems))
-        item->setEnabled(order().HasChecked());
-    if (m_mainForm && m_mainForm->activeChild() == this)
-        m_mainForm->UpdateMenuItems();
+    enableExports(order().HasChecked());
+    updateMainWindowCommands();
 }
 
 void TOrderForm::updateFrameActions(const FrameActions &actions)
@@ -730,14 +599,7 @@ bool TOrderForm::performCommand(ChildCommand command)
     }
 }
 
-QString TOrderForm::DefaultFileName() const
-{
-    QString name = order().OrderNo;
-    for (QChar &c : name)
-        if (kFileNameUnsafe.contains(c))
-            c = QLatin1Char('_');
-    return name;
-}
+QString TOrderForm::DefaultFileName() const { return MakeSafeFileName(order().OrderNo, QLatin1Char('_')); }
 
 // ---- saving ------------------------------------------------------------------------------
 
@@ -796,7 +658,7 @@ bool TOrderForm::saveOwnFile()
         request.folder = OrdersDir();
         request.fileName = DefaultFileName();
         request.defaultSuffix = QStringLiteral("zfo370");
-        const auto chosen = RunFileDialog(m_mainForm ? static_cast<QWidget *>(m_mainForm) : this, request);
+        const auto chosen = RunFileDialog(dialogParent(), request);
         if (!chosen || chosen->files.isEmpty())
             return false;
         target = chosen->files.first();
@@ -851,64 +713,6 @@ bool TOrderForm::SaveOrder(const QString &fileName)
 }
 
 // ---- closing and placement -------------------------------------------------------------------
-
-bool TOrderForm::closeQuestion()
-{
-    if (Saved())
-        return true;
-    switch (DialogMessageSink::askYesNoCancel(QStringLiteral("Сохранить заказ?"))) {
-    case DialogMessageSink::Answer::No:
-        return true;
-    case DialogMessageSink::Answer::Yes:
-        if (!m_mainForm)
-            return !m_isNew && SaveOrder(QString()); // a new order needs the frame's save dialog
-        return m_isNew ? m_mainForm->SaveAs(this) : m_mainForm->Save(this);
-    default:
-        return false;
-    }
-}
-
-void TOrderForm::closeEvent(QCloseEvent *event)
-{
-    bool closes = false;
-    Guarded([&] { closes = closeQuestion(); });
-    setRefusedClose(!closes);
-    if (!closes) {
-        event->ignore();
-        return;
-    }
-    if (m_mainForm) {
-        m_mainForm->setStatusPanel(2, QString());
-        m_mainForm->setStatusPanel(3, QString());
-    }
-    event->accept();
-}
-
-void TOrderForm::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (!isVisible() || !SetupExists())
-        return;
-    const QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    const QWidget *window = frame ? frame : this;
-    Setup().TechnologOrderWinState = window->isMaximized() ? 2 : window->isMinimized() ? 1 : 0;
-}
-
-void TOrderForm::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!frame || frame->isMaximized())
-        return;
-    // At the top left, and as large as the area: a window of its own small size would hide
-    // the names and the money behind the list's scroll bar.
-    frame->move(0, 0);
-    if (const QMdiArea *area = frame->mdiArea())
-        frame->resize(area->viewport()->size());
-}
 
 void RegisterOrderWindow()
 {

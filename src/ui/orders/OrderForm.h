@@ -1,14 +1,10 @@
 #pragma once
 
-#include "ui/common/ChildWindow.h"
+#include "ui/common/DocumentWindow.h"
 
-#include <QPointer>
-#include <QWidget>
 #include <memory>
 
-class QAction;
 class QLabel;
-class QMenu;
 
 namespace Ui {
 class TOrderForm;
@@ -29,7 +25,7 @@ class TzxfOrder;
 // A file whose read failed or was stopped by the version check is not opened: LoadOrder then
 // returns false, the window stays bound to no file (a new order) and the main window drops it,
 // so nothing can later save the order it holds over that file.
-class TOrderForm : public QWidget, public ChildWindow
+class TOrderForm : public DocumentWindow
 {
     Q_OBJECT
 public:
@@ -45,9 +41,7 @@ public:
     bool LoadOrder(const QString &fileName);
     // An empty name saves the order's own file (with the renumbering questions).
     bool SaveOrder(const QString &fileName);
-    bool IsNew() const { return m_isNew; }
-    bool Saved() const;
-    QString FileName() const { return m_fileName; }
+    bool Saved() const override;
     QString DefaultFileName() const;
     int SelIndex() const { return m_selIndex; }
 
@@ -64,35 +58,28 @@ public:
     void PostMessage(Message message);
 
     // ChildWindow
-    QWidget *widget() override { return this; }
     Kind childKind() const override { return Kind::Order; }
     void updateFrameActions(const FrameActions &actions) override;
     bool performCommand(ChildCommand command) override;
-    QList<QMenu *> childMenus() const override;
     void startUp() override;
-    bool isDocument() const override { return true; }
-    bool hasFile() const override { return !m_isNew; }
-    QString fileName() const override { return m_fileName; }
     QString suggestedFileName() const override { return DefaultFileName(); }
     bool saveToFile(const QString &name) override;
     bool loadFromFile(const QString &name) override { return LoadOrder(name); }
 
     // The window became the active one: caption, the currency context, the commands.
-    void activated();
+    void activated() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    QString closeQuestionText() const override { return QStringLiteral("Сохранить заказ?"); }
+    // At the top left, and as large as the area: a window of its own small size would hide the
+    // names and the money behind the list's scroll bar.
+    bool fillsAreaWhenShown() const override { return true; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setupList();
-    void fitColumnsLater();
     void setupPanel();
     void setupMenus();
-    QAction *addCommand(QMenu *menu, const char *name, const QString &text, const QKeySequence &shortcut,
-                        void (TOrderForm::*handler)());
     void applyFirmDefaults();
     void publishCurrencyContext();
     void selectRow(int row);
@@ -103,7 +90,6 @@ private:
     void updateStatusBar();
     void updateCommands();
     void afterChange();
-    bool closeQuestion();
     bool checkNumber();
     bool writeOrder(const QString &fileName);
     bool saveOwnFile();
@@ -112,21 +98,12 @@ private:
 
     std::unique_ptr<Ui::TOrderForm> m_ui;
     OrderEditDocument *m_document;
-    QPointer<TMainForm> m_mainForm;
     QList<QLabel *> m_statusPanels;
-    QMenu *m_editMenu = nullptr;
-    QMenu *m_orderMenu = nullptr;
-    QMenu *m_serviceMenu = nullptr;
-    QList<QAction *> m_exportItems;
-    QString m_fileName;
-    bool m_isNew = true;
     QString m_lastOrderNo;
     QString m_lastCustomer;
     QString m_lastObject;
     int m_selIndex = 0;
     bool m_busy = false;
-    bool m_placed = false;
-    bool m_fitPending = false;
 };
 
 // Registers the order window in the main window's child window factory.

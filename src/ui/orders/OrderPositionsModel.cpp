@@ -1,16 +1,10 @@
 #include "ui/orders/OrderPositionsModel.h"
 
 #include "core/DisplayFormat.h"
-#include "core/Error.h"
 #include "core/Money.h"
 #include "core/SpecStream.h"
 #include "engine/Construction.h"
 #include "orders/Order.h"
-
-#include <QDataStream>
-#include <QMimeData>
-
-#include <algorithm>
 
 namespace zxf {
 
@@ -18,35 +12,10 @@ namespace {
 
 constexpr int kMoneyDecimals = 4;
 
-// Which list a dragged row comes from: only rows of the same list may be dropped on it.
-QByteArray dragPayload(const OrderPositionsModel *model, int row)
-{
-    QByteArray payload;
-    QDataStream out(&payload, QIODevice::WriteOnly);
-    out << quintptr(model) << qint32(row);
-    return payload;
-}
-
-bool readDragPayload(const QMimeData *data, const OrderPositionsModel *model, int &row)
-{
-    if (!data || !data->hasFormat(OrderPositionsModel::DragMimeType))
-        return false;
-    QDataStream in(data->data(OrderPositionsModel::DragMimeType));
-    quintptr source = 0;
-    qint32 dragged = -1;
-    in >> source >> dragged;
-    if (in.status() != QDataStream::Ok || source != quintptr(model) || dragged < 0 || dragged >= model->rowCount())
-        return false;
-    row = dragged;
-    return true;
-}
-
 } // namespace
 
-const QString OrderPositionsModel::DragMimeType = QStringLiteral("application/x-zorvex-order-row");
-
 OrderPositionsModel::OrderPositionsModel(TzxfOrder &order, QObject *parent)
-    : QAbstractTableModel(parent)
+    : DocumentListModel(QStringLiteral("application/x-zorvex-order-row"), parent)
     , m_order(order)
 {}
 
@@ -117,65 +86,7 @@ QVariant OrderPositionsModel::headerData(int section, Qt::Orientation orientatio
     return QString::fromUtf8(titles[section]);
 }
 
-Qt::ItemFlags OrderPositionsModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-    if (index.column() == CheckColumn)
-        flags |= Qt::ItemIsUserCheckable;
-    return flags;
-}
-
-bool OrderPositionsModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::CheckStateRole || index.column() != CheckColumn
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return false;
-    const bool included = value.toInt() == Qt::Checked;
-    if (included != m_order.Positions(index.row())->Included)
-        emit includedEdited(index.row(), included);
-    return true;
-}
-
-QStringList OrderPositionsModel::mimeTypes() const { return {DragMimeType}; }
-
-QMimeData *OrderPositionsModel::mimeData(const QModelIndexList &indexes) const
-{
-    if (indexes.isEmpty() || !indexes.first().isValid())
-        return nullptr;
-    auto *data = new QMimeData;
-    data->setData(DragMimeType, dragPayload(this, indexes.first().row()));
-    return data;
-}
-
-bool OrderPositionsModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const
-{
-    int dragged = -1;
-    return readDragPayload(data, this, dragged);
-}
-
-bool OrderPositionsModel::dropMimeData(const QMimeData *data, Qt::DropAction, int row, int, const QModelIndex &parent)
-{
-    int dragged = -1;
-    if (!readDragPayload(data, this, dragged))
-        return false;
-    // Dropped on a row: that row's place; between rows: the row below; past the end: the last.
-    int target = parent.isValid() ? parent.row() : row;
-    if (target < 0 || target >= rowCount())
-        target = rowCount() - 1;
-    if (target != dragged)
-        emit moveRequested(dragged, target);
-    return true;
-}
-
-Qt::DropActions OrderPositionsModel::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }
-
-Qt::DropActions OrderPositionsModel::supportedDragActions() const
-{
-    // Copy: the drop itself moves the position, the view must not remove the dragged row.
-    return Qt::CopyAction;
-}
+bool OrderPositionsModel::isChecked(int row) const { return m_order.Positions(row)->Included; }
 
 QByteArray OrderPositionsModel::positionRecord(const TzxfConstruction &position)
 {
@@ -188,18 +99,6 @@ void OrderPositionsModel::restorePosition(TzxfConstruction &position, const QByt
 {
     SpecStream stream(record);
     position.Restore(stream);
-}
-
-void OrderPositionsModel::resetWith(const std::function<void()> &change)
-{
-    beginResetModel();
-    try {
-        change();
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
 }
 
 void OrderPositionsModel::insertRecords(int index, const QList<QByteArray> &records)
@@ -232,7 +131,7 @@ void OrderPositionsModel::replaceRecord(int index, const QByteArray &record)
     emit dataChanged(this->index(index, 0), this->index(index, ColumnCount - 1));
 }
 
-void OrderPositionsModel::setIncluded(const QList<int> &rows, const QList<bool> &values)
+void OrderPositionsModel::setChecks(const QList<int> &rows, const QList<bool> &values)
 {
     for (qsizetype i = 0; i < rows.size(); ++i) {
         m_order.Positions(rows.at(i))->Included = values.at(i);
@@ -242,21 +141,8 @@ void OrderPositionsModel::setIncluded(const QList<int> &rows, const QList<bool> 
 
 void OrderPositionsModel::permute(const std::vector<int> &from)
 {
-    std::vector<int> to(from.size(), -1);
-    for (std::size_t i = 0; i < from.size(); ++i)
-        if (from[i] >= 0 && std::size_t(from[i]) < to.size())
-            to[std::size_t(from[i])] = int(i);
-    if (from.size() != std::size_t(rowCount()) || std::find(to.begin(), to.end(), -1) != to.end())
-        throw Error(QStringLiteral("Неверный порядок позиций"));
-    const QModelIndexList persistent = persistentIndexList();
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    m_order.PermutePositions(from);
-    QModelIndexList moved;
-    moved.reserve(persistent.size());
-    for (const QModelIndex &old : persistent)
-        moved << index(to[std::size_t(old.row())], old.column());
-    changePersistentIndexList(persistent, moved);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    permuteRows(
+        from, [&] { m_order.PermutePositions(from); }, QStringLiteral("Неверный порядок позиций"));
 }
 
 void OrderPositionsModel::headerChanged()

@@ -6,13 +6,12 @@
 #include "catalog/DM.h"
 #include "config/InstallConfig.h"
 #include "config/Setup.h"
-#include "core/DisplayFormat.h"
 #include "core/Error.h"
 #include "core/Messages.h"
-#include "core/Money.h"
 #include "orders/LastOrderNumber.h"
 #include "orders/Order.h"
 #include "orders/OrderRegistry.h"
+#include "ui/common/CurrencyRateList.h"
 #include "ui/common/Guarded.h"
 #include "ui/common/NumEdit.h"
 #include "ui/common/PageKeys.h"
@@ -22,8 +21,6 @@
 namespace zxf {
 
 namespace {
-
-constexpr int kRateColumn = 1;
 
 // The text fields, stored trimmed.
 struct TextField
@@ -86,45 +83,6 @@ int CodeOf(const QString &text)
     return code;
 }
 
-QString RateText(float rate)
-{
-    return QString::asprintf("%.4f", double(rate)).replace(QLatin1Char('.'), DecimalSeparator());
-}
-
-// The rows of "Currency.DB" as the data module holds them now (the rates of the day included).
-struct CurrencyTableRow
-{
-    int id = 0;
-    QString name;
-    double rate = 0;
-};
-
-QList<CurrencyTableRow> CurrencyTableRows()
-{
-    QList<CurrencyTableRow> rows;
-    TDM *dm = DM();
-    if (!dm || !dm->T_Currency->isActive())
-        return rows;
-    CatalogTable &table = *dm->T_Currency;
-    while (table.canFetchMore())
-        table.fetchMore();
-    const int id = table.columnOf(QStringLiteral("ID"));
-    const int name = table.columnOf(QStringLiteral("Name"));
-    const int value = table.columnOf(QStringLiteral("Value"));
-    for (int row = 0; row < table.rowCount(); ++row)
-        rows.append({table.index(row, id).data(Qt::EditRole).toInt(), table.index(row, name).data().toString(),
-                     table.index(row, value).data(Qt::EditRole).toDouble()});
-    return rows;
-}
-
-QString CurrencyName(const QList<CurrencyTableRow> &table, int id)
-{
-    for (const CurrencyTableRow &row : table)
-        if (row.id == id)
-            return row.name;
-    return {};
-}
-
 // "Group", "Use": column names the SQL dialects reserve.
 QString Column(const char *name)
 {
@@ -138,30 +96,19 @@ TOrderPropDlg::TOrderPropDlg(QWidget *parent)
     , m_ui(std::make_unique<Ui::TOrderPropDlg>())
 {
     m_ui->setupUi(this);
+    m_rates = new CurrencyRateList(m_ui->ListView, m_ui->CurrencyCombo, {0, 1}, this);
     m_ui->PriceGrpPanel->hide(); // the dialog does not change the price group
     AddPageKeys(m_ui->PC);
     connect(m_ui->OKBut, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->CancelBut, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->ClearBut, &QPushButton::clicked, m_ui->Memo, &QPlainTextEdit::clear);
-    connect(m_ui->CurrencyBut, &QPushButton::clicked, this, [this] { Guarded([this] { loadCurrentRates(); }); });
+    connect(m_ui->CurrencyBut, &QPushButton::clicked, this,
+            [this] { Guarded([this] { m_rates->loadCurrentRates(m_openingCurrency); }); });
     connect(m_ui->RegDateCheck, &QCheckBox::toggled, m_ui->RegDateEdit, &QWidget::setEnabled);
 
     m_ui->NDSTaxEdit->setNumStyle(TNumEdit::nsFloat);
     m_ui->NDSTaxEdit->setDigits(5);
     m_ui->NDSTaxEdit->setDecimals(2);
-
-    m_rateEdit = new TNumEdit(m_ui->ListView->viewport());
-    m_rateEdit->setObjectName(QStringLiteral("RateEdit"));
-    m_rateEdit->setNumStyle(TNumEdit::nsFloat);
-    m_rateEdit->setDigits(8);
-    m_rateEdit->setDecimals(4);
-    m_rateEdit->hide();
-    m_rateEdit->installEventFilter(this);
-    m_ui->ListView->installEventFilter(this);
-    m_ui->ListView->header()->setStretchLastSection(false);
-    m_ui->ListView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_ui->ListView->header()->setSectionResizeMode(kRateColumn, QHeaderView::ResizeToContents);
-    connect(m_ui->ListView, &QTreeWidget::itemDoubleClicked, this, [this] { startRateEdit(); });
 
     m_ui->OrderNoEdit->installEventFilter(this);
     setUpLookups();
@@ -242,8 +189,8 @@ void TOrderPropDlg::fillFrom(const TzxfOrder &order)
         m_ui->PriceGrpNoCombo->setCurrentIndex(order.PriceGroupNo);
     }
 
-    showRates(order.Currencies);
-    m_ui->CurrencyCombo->setCurrentIndex(rateRowOf(order.CurrencyID));
+    m_rates->showRates(order.Currencies);
+    m_rates->chooseCurrency(order.CurrencyID);
     m_openingCurrency = order.CurrencyID;
     m_openingNo = order.OrderNo;
 
@@ -271,11 +218,10 @@ void TOrderPropDlg::applyTo(TzxfOrder &order, bool &priceChanged) const
     const float tax = float(m_ui->NDSTaxEdit->AsFloat());
     priceChanged = tax != order.NDSTax;
     order.NDSTax = tax;
-    order.Currencies = m_rates;
-    const int chosen = m_ui->CurrencyCombo->currentIndex();
-    if (chosen >= 0 && chosen < int(m_rates.size())) {
-        priceChanged = priceChanged || m_rates[chosen].ID != order.CurrencyID;
-        order.CurrencyID = m_rates[chosen].ID;
+    order.Currencies = m_rates->rates();
+    if (int chosen = 0; m_rates->chosenCurrency(chosen)) {
+        priceChanged = priceChanged || chosen != order.CurrencyID;
+        order.CurrencyID = chosen;
     }
 }
 
@@ -296,7 +242,7 @@ void TOrderPropDlg::copyDefaultsToSetup(const TzxfOrder &order) const
 void TOrderPropDlg::done(int result)
 {
     if (result == QDialog::Accepted) {
-        finishRateEdit();
+        m_rates->finishRateEdit();
         if (!numberAccepted() || !valuesReadable())
             return;
     }
@@ -362,90 +308,11 @@ void TOrderPropDlg::showLastOrderNumber() const
     ShowInfo(QStringLiteral("Номер последнего заказа: ") + number);
 }
 
-void TOrderPropDlg::showRates(std::vector<TzxfCurrencyItem> rates)
-{
-    m_rateEdit->hide();
-    m_editedRate = -1;
-    m_rates = std::move(rates);
-    const QList<CurrencyTableRow> table = CurrencyTableRows();
-    m_ui->CurrencyCombo->clear();
-    m_ui->ListView->clear();
-    for (const TzxfCurrencyItem &item : m_rates) {
-        const QString name = CurrencyName(table, item.ID);
-        m_ui->CurrencyCombo->addItem(name);
-        auto *row = new QTreeWidgetItem(m_ui->ListView, {name, RateText(item.Rate)});
-        row->setTextAlignment(kRateColumn, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    if (QTreeWidgetItem *first = m_ui->ListView->topLevelItem(0))
-        m_ui->ListView->setCurrentItem(first);
-}
-
-void TOrderPropDlg::loadCurrentRates()
-{
-    std::vector<TzxfCurrencyItem> rates;
-    for (const CurrencyTableRow &row : CurrencyTableRows())
-        rates.push_back({row.id, float(row.rate)});
-    showRates(std::move(rates));
-    m_ui->CurrencyCombo->setCurrentIndex(rateRowOf(m_openingCurrency));
-}
-
-int TOrderPropDlg::rateRowOf(int currency) const
-{
-    CurrencyRates shown;
-    for (const TzxfCurrencyItem &item : m_rates)
-        shown.append(item.ID, item.Rate);
-    return IndexOfCurrency(&shown, currency);
-}
-
-void TOrderPropDlg::startRateEdit()
-{
-    QTreeWidgetItem *row = m_ui->ListView->currentItem();
-    if (!row)
-        return;
-    m_editedRate = m_ui->ListView->indexOfTopLevelItem(row);
-    m_rateEdit->setGeometry(m_ui->ListView->visualRect(m_ui->ListView->currentIndex().siblingAtColumn(kRateColumn)));
-    m_rateEdit->setAsCurrency(Money::fromDouble(m_rates[m_editedRate].Rate));
-    m_rateEdit->show();
-    m_rateEdit->selectAll();
-    m_rateEdit->setFocus();
-}
-
-// Leaving the editor, however it happens, ends the edit; Escape has marked it cancelled.
-void TOrderPropDlg::finishRateEdit()
-{
-    if (m_editedRate < 0)
-        return;
-    const int row = std::exchange(m_editedRate, -1);
-    m_rateEdit->hide();
-    if (m_rateCancelled || row >= int(m_rates.size()))
-        return;
-    Guarded([&] {
-        m_rates[row].Rate = float(m_rateEdit->AsCurrency().toDouble());
-        m_ui->ListView->topLevelItem(row)->setText(kRateColumn, RateText(m_rates[row].Rate));
-    });
-}
-
 bool TOrderPropDlg::eventFilter(QObject *watched, QEvent *event)
 {
     const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
-    const bool enter = key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
-    if (watched == m_rateEdit) {
-        if (event->type() == QEvent::FocusOut)
-            finishRateEdit();
-        if (enter || (key && key->key() == Qt::Key_Escape)) {
-            m_rateCancelled = !enter;
-            m_ui->ListView->setFocus();
-            return true;
-        }
-    } else if (watched == m_ui->ListView) {
-        if (event->type() == QEvent::FocusIn)
-            m_rateCancelled = false;
-        if (enter) {
-            startRateEdit();
-            return true;
-        }
-    } else if (watched == m_ui->OrderNoEdit && key
-               && (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier))) {
+    if (watched == m_ui->OrderNoEdit && key
+        && (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier))) {
         showLastOrderNumber();
         return true;
     }

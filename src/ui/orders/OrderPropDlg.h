@@ -1,10 +1,7 @@
 #pragma once
 
-#include "orders/CurrencyItem.h"
-
 #include <QDialog>
 #include <memory>
-#include <vector>
 
 namespace Ui {
 class TOrderPropDlg;
@@ -12,7 +9,7 @@ class TOrderPropDlg;
 
 namespace zxf {
 
-class TNumEdit;
+class CurrencyRateList;
 class TzxfOrder;
 
 // "Заказ": the order header (numbers, date, customer and site, the defaults new positions
@@ -44,20 +41,10 @@ private:
     bool valuesReadable() const;
     void showLastOrderNumber() const;
 
-    // The rate rows: one copy of a rate item per row of ListView and item of CurrencyCombo.
-    void showRates(std::vector<TzxfCurrencyItem> rates);
-    void loadCurrentRates();
-    int rateRowOf(int currency) const;
-    void startRateEdit();
-    void finishRateEdit();
-
     std::unique_ptr<Ui::TOrderPropDlg> m_ui;
-    TNumEdit *m_rateEdit;
-    std::vector<TzxfCurrencyItem> m_rates;
-    int m_editedRate = -1;
+    CurrencyRateList *m_rates; // ListView, CurrencyCombo and RateEdit
     QString m_openingNo;
     int m_openingCurrency = 0;
-    bool m_rateCancelled = false;
 };
 
 } // namespace zxf

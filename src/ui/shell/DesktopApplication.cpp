@@ -10,6 +10,7 @@
 #include "ui/common/ProductArt.h"
 #include "ui/orders/OrderForm.h"
 #include "ui/registry/OrderListForm.h"
+#include "ui/selections/OrderSelectionForm.h"
 
 namespace zxf {
 
@@ -41,6 +42,7 @@ void InitDesktopEnvironment()
     RegisterOrderWindow();
     DialogFocusReturn::Install();
     RegisterOrderListWindow();
+    RegisterSelectionWindow();
 }
 
 } // namespace zxf
