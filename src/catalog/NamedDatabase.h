@@ -5,7 +5,7 @@
 //   name            file (in its folder)       folder          tables
 //   ZOVA_Catalog    "ZOVA_Catalog.sqlite"      CatalogDir      CatalogTables()
 //   ZOVA_Registry   "ZOVA_Registry.sqlite"     RegistryDir     OrderListTable()
-//   ZOVA_Report     "ZOVA_Report.sqlite"       ReportDir       the report list (reports layer)
+//   ZOVA_Report     "ZOVA_Report.sqlite"       ReportDir       ReportListTable()
 //
 // The program's connection to each carries the database name as its Qt connection name
 // (QSqlDatabase::database("ZOVA_Catalog")). Tools and tests that open another folder at the

@@ -32,6 +32,20 @@ TEST_F(SchemaTest, NewCatalogHasEveryTableInItsDeclaredStructure)
     EXPECT_FALSE(StructureProblem(db, OrderListTable()).isEmpty()); // not in the catalog file
 }
 
+TEST_F(SchemaTest, NewReportDatabaseHoldsTheReportList)
+{
+    QSqlDatabase db = NamedDatabase::open(NamedDatabaseId::Report, dir.path(), NamedDatabase::Missing::Create,
+                                          QStringLiteral("schema-test"));
+    EXPECT_EQ(StructureProblem(db, ReportListTable()), QString());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"Report\" (\"Name\", \"Group\") VALUES ('Заказ', 11)")));
+    ASSERT_TRUE(q.exec(ReportListTable().selectSql()));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(QStringLiteral("FileName")).toString(), QString());
+    EXPECT_EQ(q.value(QStringLiteral("Use")).toInt(), 0);
+    EXPECT_EQ(FindTable(QStringLiteral("report.db")), &ReportListTable());
+}
+
 TEST_F(SchemaTest, WrongStructureIsReportedWithTheVendorFileName)
 {
     QSqlDatabase db = createCatalog();

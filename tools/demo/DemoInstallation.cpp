@@ -91,6 +91,7 @@ void DemoInstallation::open()
     if (!CreateSetup().Loaded)
         throw Error(QStringLiteral("The demo ini file is missing"));
     const QSqlDatabase catalog = NamedDatabase::openConfigured(NamedDatabaseId::Catalog);
+    NamedDatabase::openConfigured(NamedDatabaseId::Report, NamedDatabase::Missing::Create);
     const QSqlDatabase registry =
         RegistryDatabase::Open(RegistryDatabase::ForCurrentConfig(), QStringLiteral("ZOVA_Registry"));
     m_dm = std::make_unique<TDM>(catalog, registry);
