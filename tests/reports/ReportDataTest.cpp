@@ -14,6 +14,7 @@
 #include "reports/DM_Report.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSqlDatabase>
@@ -574,13 +575,15 @@ TEST_F(ReportDataTest, UserFunctionsAnswerWithTheirResults)
 
 TEST_F(ReportDataTest, LogoComesFromTheFirmsFileWhenThereIsOne)
 {
+    const QString logoFile = QDir(demo.catalogDir()).filePath(QStringLiteral("logo.bmp")); // the demo firm's
+    ASSERT_TRUE(QFile::remove(logoFile));
     data->PrepareReportData(*order);
     call("_LOADLOGO", {});
-    EXPECT_TRUE(run.pictures.isEmpty()); // the demo names logo.bmp, which is not there
+    EXPECT_TRUE(run.pictures.isEmpty()); // the file is gone
 
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
-    ASSERT_TRUE(logo.save(QDir(demo.catalogDir()).filePath(QStringLiteral("logo.bmp")), "BMP"));
+    ASSERT_TRUE(logo.save(logoFile, "BMP"));
     EXPECT_FALSE(call("_LOADLOGO", {}).isValid());
     ASSERT_TRUE(run.pictures.contains(QStringLiteral("LogoPicture")));
     EXPECT_EQ(run.pictures.value(QStringLiteral("LogoPicture")).size(), QSize(40, 20));

@@ -119,6 +119,9 @@ protected:
         TakeBoxTexts();
         order = BuildDemoOrder(*CatalogSnapshot::current());
         selection.SelectionNo = QStringLiteral("В-1");
+        // The list holds these templates only, not the demo installation's own.
+        QSqlQuery(QSqlDatabase::database(NamedDatabase::name(NamedDatabaseId::Report)))
+            .exec(QStringLiteral("DELETE FROM \"Report\""));
         addTemplates({
             {"Заказ покупателю", "%order.xml", 1, 2, 11, 1},
             {"Спецификация", "%spec.xml", 0, 1, 11, 1},

@@ -56,7 +56,7 @@ DemoInstallation::DemoInstallation()
 {
     copyFolder(importedDemoCatalog(), catalogDir());
     QDir().mkpath(QDir(dataDir()).filePath(QStringLiteral("Registry")));
-    QDir().mkpath(m_dir.filePath(QStringLiteral("reports")));
+    copyFolder(QStringLiteral(ZXF_DEMO_SOURCE_DIR "/reports"), m_dir.filePath(QStringLiteral("reports")));
     QDir().mkpath(m_dir.filePath(QStringLiteral("temp")));
     UserStore store;
     QFile::remove(store.filePath());

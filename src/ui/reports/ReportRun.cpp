@@ -1,6 +1,12 @@
 #include "ui/reports/ReportRun.h"
 
 #include "core/Error.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportRenderer.h"
+#include "reports/ReportTemplateReader.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace zxf {
 
@@ -12,10 +18,53 @@ ReportTemplateLoader &installedLoader()
     return loader;
 }
 
-// The band report engine's side: load the template, hand it the data source.
-std::unique_ptr<ReportTemplateRun> loadWithEngine(const QString &, ReportDataProvider &)
+// A template of the band report engine on the report data: laid out anew for every output, so
+// that a preview and a print of one list row both see the data as it is then.
+class EngineTemplateRun : public ReportTemplateRun
 {
-    throw Error(QStringLiteral("Построитель отчетов не подключен к программе"));
+public:
+    EngineTemplateRun(ReportTemplate reportTemplate, ReportDataProvider &data)
+        : m_template(std::move(reportTemplate))
+        , m_data(data)
+    {
+    }
+
+    void preview(QWidget *parent, QPrinter &printer) override
+    {
+        const ReportDocument document = layOut();
+        QPrintPreviewDialog dialog(&printer, parent);
+        dialog.setWindowTitle(document.title.isEmpty() ? QStringLiteral("Просмотр") : document.title);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&document](QPrinter *target) { ReportRenderer::render(*target, document); });
+        dialog.exec();
+    }
+
+    void print(QPrinter &printer, int copies) override
+    {
+        const ReportDocument document = layOut();
+        printer.setDocName(document.title);
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(false);
+        if (!ReportRenderer::render(printer, document))
+            throw Error(QStringLiteral("Принтер %1 не принял отчет").arg(printer.printerName()));
+    }
+
+private:
+    ReportDocument layOut()
+    {
+        std::optional<ReportDocument> document = ReportEngine(m_template, &m_data).run();
+        if (!document)
+            throw Error(QStringLiteral("Построение отчета прервано"));
+        return std::move(*document);
+    }
+
+    ReportTemplate m_template;
+    ReportDataProvider &m_data;
+};
+
+std::unique_ptr<ReportTemplateRun> loadWithEngine(const QString &fileName, ReportDataProvider &data)
+{
+    return std::make_unique<EngineTemplateRun>(ReportTemplateReader::readFile(fileName), data);
 }
 
 } // namespace
