@@ -11,6 +11,7 @@
 #include "reports/ReportDataProvider.h"
 #include "ui/common/DesktopFitting.h"
 #include "ui/common/GridColumns.h"
+#include "ui/common/ProgramPrinter.h"
 #include "ui/reports/ReportListDlg.h"
 #include "ui/reports/ReportListModel.h"
 #include "ui/reports/ReportRun.h"
@@ -21,9 +22,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -91,6 +95,17 @@ void clickRow(QDialog *dialog, int row)
 void click(QDialog *dialog, const char *button)
 {
     QTest::mouseClick(FindControl<QPushButton>(dialog, button), Qt::LeftButton);
+}
+
+// Opens the report list of a document, lets `use` work in it, and closes it.
+void inReportListOf(const std::function<void(TReportListDlg &)> &execute, const std::function<void(QDialog *)> &use)
+{
+    WhenModalOpens([&](QDialog *dialog) {
+        use(dialog);
+        dialog->reject();
+    });
+    TReportListDlg dialog;
+    execute(dialog);
 }
 
 // A template file of the report folder as the messages name it.
@@ -164,15 +179,14 @@ protected:
     // closes it.
     void inReportList(const std::function<void(QDialog *)> &use, bool forSelection = false)
     {
-        WhenModalOpens([&](QDialog *dialog) {
-            use(dialog);
-            dialog->reject();
-        });
-        TReportListDlg dialog;
-        if (forSelection)
-            dialog.Execute(selection);
-        else
-            dialog.Execute(*order);
+        inReportListOf(
+            [&](TReportListDlg &dialog) {
+                if (forSelection)
+                    dialog.Execute(selection);
+                else
+                    dialog.Execute(*order);
+            },
+            use);
     }
 
     DemoInstallation demo;
@@ -336,6 +350,64 @@ TEST_F(ReportListDlgTest, TicksAndCopiesChangedInTheListSteerOnlyItsGroupPrintin
         EXPECT_EQ(grid(dialog)->currentIndex().row(), 2);
     });
     EXPECT_EQ(log.runs, QStringList());
+    EXPECT_EQ(TakeBoxTexts(), QStringList());
+}
+
+// The demo installation's own report list and templates, run by the report engine onto a PDF
+// printer.
+class DemoReportListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        demo.open();
+        LoadDesktopCatalog();
+        TakeBoxTexts();
+        order = BuildDemoOrder(*CatalogSnapshot::current());
+        ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+        ProgramPrinter().setOutputFileName(pdfFile());
+    }
+    void TearDown() override
+    {
+        ProgramPrinter().setOutputFileName(QString());
+        ProgramPrinter().setOutputFormat(QPrinter::NativeFormat);
+    }
+    QString pdfFile() const { return output.filePath(QStringLiteral("printed.pdf")); }
+    // The pages of the PDF file printed last.
+    int printedPages() const
+    {
+        QFile file(pdfFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray pdf = file.readAll();
+        if (!pdf.startsWith("%PDF"))
+            return 0;
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+        int pages = 0;
+        for (auto it = page.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); it.next())
+            ++pages;
+        return pages;
+    }
+
+    DemoInstallation demo;
+    QTemporaryDir output;
+    std::unique_ptr<TzxfOrder> order;
+};
+
+TEST_F(DemoReportListTest, PrintsTheDemoDocumentsOfAnOrder)
+{
+    inReportListOf([&](TReportListDlg &dialog) { dialog.Execute(*order); },
+                   [&](QDialog *dialog) {
+                       EXPECT_EQ(names(dialog), (QStringList{QStringLiteral("Заказ"),
+                                                             QStringLiteral("Спецификация фурнитуры"),
+                                                             QStringLiteral("Ведомость материалов заказа")}));
+                       clickRow(dialog, 0);
+                       click(dialog, "PrintBut");
+                       EXPECT_EQ(printedPages(), 1);
+                       clickRow(dialog, 1);
+                       click(dialog, "PrintBut");
+                       EXPECT_EQ(printedPages(), 5); // a page for each position
+                   });
     EXPECT_EQ(TakeBoxTexts(), QStringList());
 }
 
