@@ -1,4 +1,5 @@
 #include "DemoCatalog.h"
+#include "ImageDifference.h"
 #include "ShapeRecords.h"
 
 #include "engine/Construction.h"
@@ -46,28 +47,6 @@ QImage render(const TzxfConstruction &position, QSize size = ImageSize, int dpi 
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// The share of pixels whose colour differs by more than a small step in any channel: font
-// hinting and antialiasing noise stays below it, a moved or missing line does not.
-double differingShare(const QImage &actual, const QImage &expected)
-{
-    if (actual.size() != expected.size())
-        return 1.0;
-    const QImage a = actual.convertToFormat(QImage::Format_RGB32);
-    const QImage e = expected.convertToFormat(QImage::Format_RGB32);
-    constexpr int ChannelTolerance = 48;
-    qint64 differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *lineA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *lineE = reinterpret_cast<const QRgb *>(e.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if (std::abs(qRed(lineA[x]) - qRed(lineE[x])) > ChannelTolerance
-                || std::abs(qGreen(lineA[x]) - qGreen(lineE[x])) > ChannelTolerance
-                || std::abs(qBlue(lineA[x]) - qBlue(lineE[x])) > ChannelTolerance)
-                ++differing;
-    }
-    return double(differing) / (double(a.width()) * a.height());
-}
-
 constexpr double AllowedShare = 0.002;
 
 // A demo position with its fittings, shaped and computed as the dialogs would.
@@ -105,7 +84,7 @@ TEST(SketchDrawing, MatchesTheReferenceImages)
         }
         const QImage reference(path);
         ASSERT_FALSE(reference.isNull()) << path.toStdString();
-        EXPECT_LE(differingShare(image, reference), AllowedShare);
+        EXPECT_LE(DifferingPixelShare(image, reference), AllowedShare);
     }
 }
 
@@ -116,7 +95,7 @@ TEST(SketchDrawing, ADisplacedSketchDoesNotPassForTheReference)
     const QImage reference(referencePath(QStringLiteral("rectangle")));
     ASSERT_FALSE(reference.isNull());
     const QImage moved = render(*position, ImageSize, 96, QRectF(QPointF(3, 0), QSizeF(ImageSize)));
-    EXPECT_GT(differingShare(moved, reference), AllowedShare);
+    EXPECT_GT(DifferingPixelShare(moved, reference), AllowedShare);
 }
 
 namespace {
@@ -201,6 +180,6 @@ TEST(SketchDrawing, EachMovementPictureHasItsOwnArrowAndOtherPicturesNone)
         arrows.push_back(sketchWith(image));
         EXPECT_GT(ink(arrows.back()), ink(plain) * 1.02) << image;
         for (int other = 1; other < image; ++other)
-            EXPECT_GT(differingShare(arrows.back(), arrows[other - 1]), 0.0005) << image << " and " << other;
+            EXPECT_GT(DifferingPixelShare(arrows.back(), arrows[other - 1]), 0.0005) << image << " and " << other;
     }
 }

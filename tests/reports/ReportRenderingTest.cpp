@@ -3,6 +3,8 @@
 #include "core/Error.h"
 #include "reports/ReportRenderer.h"
 
+#include "ImageDifference.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -33,27 +35,6 @@ QImage renderPage(const ReportPage &page, double dpi)
     ReportRenderer::paintPage(painter, page, dotsPerMm);
     painter.end();
     return image.convertToFormat(QImage::Format_RGB32);
-}
-
-// The share of pixels whose colour differs by more than a small step in any channel: font
-// antialiasing noise stays below it, a moved line or a changed word does not.
-double differingShare(const QImage &actual, const QImage &expected)
-{
-    if (actual.size() != expected.size())
-        return 1.0;
-    const QImage e = expected.convertToFormat(QImage::Format_RGB32);
-    constexpr int ChannelTolerance = 48;
-    qint64 differing = 0;
-    for (int y = 0; y < actual.height(); ++y) {
-        const auto *a = reinterpret_cast<const QRgb *>(actual.constScanLine(y));
-        const auto *b = reinterpret_cast<const QRgb *>(e.constScanLine(y));
-        for (int x = 0; x < actual.width(); ++x)
-            if (std::abs(qRed(a[x]) - qRed(b[x])) > ChannelTolerance
-                || std::abs(qGreen(a[x]) - qGreen(b[x])) > ChannelTolerance
-                || std::abs(qBlue(a[x]) - qBlue(b[x])) > ChannelTolerance)
-                ++differing;
-    }
-    return double(differing) / (double(actual.width()) * actual.height());
 }
 
 constexpr double AllowedShare = 0.002;
@@ -122,7 +103,7 @@ TEST(ReportRendering, PagesMatchTheReferenceImages)
         }
         const QImage reference(referencePath(name));
         ASSERT_FALSE(reference.isNull());
-        EXPECT_LE(differingShare(image, reference), AllowedShare);
+        EXPECT_LE(DifferingPixelShare(image, reference), AllowedShare);
     }
 }
 
@@ -132,7 +113,7 @@ TEST(ReportRendering, AChangedValueDoesNotPassForTheReference)
     data.variables.insert(QStringLiteral("_ORDER_NO"), QStringLiteral("2026-018"));
     const QImage reference(referencePath(QStringLiteral("order-page1")));
     ASSERT_FALSE(reference.isNull());
-    const double share = differingShare(renderPage(orderDocument(data).pages[0], 96), reference);
+    const double share = DifferingPixelShare(renderPage(orderDocument(data).pages[0], 96), reference);
     EXPECT_GT(share, 0.0);
     // one digit of the title is a few dozen pixels: the tolerance must not swallow it
     EXPECT_GT(share * reference.width() * reference.height(), 20);
