@@ -14,12 +14,14 @@
 #include "ui/common/ProgramPrinter.h"
 #include "ui/reports/ReportListDlg.h"
 #include "ui/reports/ReportListModel.h"
+#include "ui/reports/ReportPreviewDialog.h"
 #include "ui/reports/ReportRun.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -28,6 +30,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -51,7 +54,7 @@ public:
         , m_log(log)
     {}
 
-    void preview(QWidget *, QPrinter &) override { m_log.runs << QStringLiteral("preview ") + describe(); }
+    void preview(QWidget *) override { m_log.runs << QStringLiteral("preview ") + describe(); }
     void print(QPrinter &, int copies) override
     {
         if (m_file.endsWith(QLatin1String("broken.xml")))
@@ -106,6 +109,25 @@ void inReportListOf(const std::function<void(TReportListDlg &)> &execute, const 
     });
     TReportListDlg dialog;
     execute(dialog);
+}
+
+// Lets `use` look at the report preview once it shows the laid-out report, then closes it.
+void whenPreviewShows(const std::function<void(ReportPreviewDialog &)> &use)
+{
+    auto *timer = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(30000);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, use] {
+        auto *preview = qobject_cast<ReportPreviewDialog *>(QApplication::activeModalWidget());
+        if (preview && !preview->document().pages.empty()) {
+            timer->deleteLater();
+            use(*preview);
+            static_cast<QDialog *>(preview)->reject();
+        } else if (deadline->hasExpired()) {
+            timer->deleteLater();
+            ADD_FAILURE() << "no preview opened";
+        }
+    });
+    timer->start(10);
 }
 
 // A template file of the report folder as the messages name it.
@@ -403,10 +425,17 @@ TEST_F(DemoReportListTest, PrintsTheDemoDocumentsOfAnOrder)
                                                              QStringLiteral("Ведомость материалов заказа")}));
                        clickRow(dialog, 0);
                        click(dialog, "PrintBut");
-                       EXPECT_EQ(printedPages(), 1);
+                       EXPECT_EQ(printedPages(), 2); // two copies of one page
                        clickRow(dialog, 1);
                        click(dialog, "PrintBut");
                        EXPECT_EQ(printedPages(), 5); // a page for each position
+                       int previewPages = 0;
+                       whenPreviewShows([&](ReportPreviewDialog &preview) {
+                           previewPages = int(preview.document().pages.size());
+                       });
+                       clickRow(dialog, 2);
+                       click(dialog, "PreviewBut");
+                       EXPECT_EQ(previewPages, 2); // the material list
                    });
     EXPECT_EQ(TakeBoxTexts(), QStringList());
 }

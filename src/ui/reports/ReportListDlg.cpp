@@ -185,7 +185,7 @@ TReportListDlg::Outcome TReportListDlg::run(int row, Output output, bool inGroup
         printer.setPrinterName(name);
     try {
         if (output == Output::Preview)
-            report->preview(this, printer);
+            report->preview(this);
         else
             report->print(printer, std::max(entry.copies, 1)); // a row without copies prints one
     } catch (const std::exception &e) {

@@ -2,10 +2,9 @@
 
 #include "core/Error.h"
 #include "reports/ReportEngine.h"
-#include "reports/ReportRenderer.h"
 #include "reports/ReportTemplateReader.h"
+#include "ui/reports/ReportPreviewDialog.h"
 
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace zxf {
@@ -18,8 +17,7 @@ ReportTemplateLoader &installedLoader()
     return loader;
 }
 
-// A template of the band report engine on the report data: laid out anew for every output, so
-// that a preview and a print of one list row both see the data as it is then.
+// A template of the band report engine on the report data, laid out anew for every output.
 class EngineTemplateRun : public ReportTemplateRun
 {
 public:
@@ -29,23 +27,21 @@ public:
     {
     }
 
-    void preview(QWidget *parent, QPrinter &printer) override
+    void preview(QWidget *parent) override
     {
-        const ReportDocument document = layOut();
-        QPrintPreviewDialog dialog(&printer, parent);
-        dialog.setWindowTitle(document.title.isEmpty() ? QStringLiteral("Просмотр") : document.title);
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [&document](QPrinter *target) { ReportRenderer::render(*target, document); });
-        dialog.exec();
+        ReportPreviewDialog dialog(parent);
+        // Modal from the moment it shows, while the report is still being laid out: the list
+        // behind must not start another run on the same data.
+        dialog.setWindowModality(Qt::ApplicationModal);
+        if (dialog.prepare(m_template, &m_data))
+            dialog.exec();
     }
 
     void print(QPrinter &printer, int copies) override
     {
         const ReportDocument document = layOut();
         printer.setDocName(document.title);
-        printer.setCopyCount(copies);
-        printer.setCollateCopies(false);
-        if (!ReportRenderer::render(printer, document))
+        if (!PrintReportDocument(printer, document, copies))
             throw Error(QStringLiteral("Принтер %1 не принял отчет").arg(printer.printerName()));
     }
 

@@ -17,8 +17,8 @@ class ReportTemplateRun
 public:
     virtual ~ReportTemplateRun() = default;
     // The report in the preview window (pages, zoom, print, save as PDF), modal; printing from
-    // it goes to the given printer.
-    virtual void preview(QWidget *parent, QPrinter &printer) = 0;
+    // it goes to the program's printer.
+    virtual void preview(QWidget *parent) = 0;
     // Every page on the printer, `copies` times, the copies not collated.
     virtual void print(QPrinter &printer, int copies) = 0;
 };
