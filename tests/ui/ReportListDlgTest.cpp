@@ -146,7 +146,8 @@ struct Template
     int use;
 };
 
-class ReportListDlgTest : public ::testing::Test
+// The demo installation, open, and the demo order.
+class DemoOrderTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -155,6 +156,18 @@ protected:
         LoadDesktopCatalog();
         TakeBoxTexts();
         order = BuildDemoOrder(*CatalogSnapshot::current());
+    }
+
+    DemoInstallation demo;
+    std::unique_ptr<TzxfOrder> order;
+};
+
+class ReportListDlgTest : public DemoOrderTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoOrderTest::SetUp();
         selection.SelectionNo = QStringLiteral("В-1");
         // The list holds these templates only, not the demo installation's own.
         QSqlQuery(QSqlDatabase::database(NamedDatabase::name(NamedDatabaseId::Report)))
@@ -211,8 +224,6 @@ protected:
             use);
     }
 
-    DemoInstallation demo;
-    std::unique_ptr<TzxfOrder> order;
     TzxfOrderSelection selection;
     RunLog log;
 };
@@ -377,15 +388,12 @@ TEST_F(ReportListDlgTest, TicksAndCopiesChangedInTheListSteerOnlyItsGroupPrintin
 
 // The demo installation's own report list and templates, run by the report engine onto a PDF
 // printer.
-class DemoReportListTest : public ::testing::Test
+class DemoReportListTest : public DemoOrderTest
 {
 protected:
     void SetUp() override
     {
-        demo.open();
-        LoadDesktopCatalog();
-        TakeBoxTexts();
-        order = BuildDemoOrder(*CatalogSnapshot::current());
+        DemoOrderTest::SetUp();
         ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
         ProgramPrinter().setOutputFileName(pdfFile());
     }
@@ -411,9 +419,7 @@ protected:
         return pages;
     }
 
-    DemoInstallation demo;
     QTemporaryDir output;
-    std::unique_ptr<TzxfOrder> order;
 };
 
 TEST_F(DemoReportListTest, PrintsTheDemoDocumentsOfAnOrder)
