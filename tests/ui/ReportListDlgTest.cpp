@@ -100,10 +100,11 @@ void click(QDialog *dialog, const char *button)
     QTest::mouseClick(FindControl<QPushButton>(dialog, button), Qt::LeftButton);
 }
 
-// Opens the report list of a document, lets `use` work in it, and closes it.
+// Opens the report list of a document, lets `use` work in it once it is the active window (keys
+// reach its grid), and closes it.
 void inReportListOf(const std::function<void(TReportListDlg &)> &execute, const std::function<void(QDialog *)> &use)
 {
-    WhenModalOpens([&](QDialog *dialog) {
+    WhenModalIsActive([&](QDialog *dialog) {
         use(dialog);
         dialog->reject();
     });

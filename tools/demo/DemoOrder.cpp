@@ -137,7 +137,7 @@ QString SaveDemoSelection(const CatalogSnapshot &catalog, const QString &ordersD
     selection.SelectionNo = QStringLiteral("В-1");
     selection.Name = QStringLiteral("Демо-выборка");
     selection.RegDate = order->RegDate;
-    selection.Note = QStringList{QStringLiteral("Окна и балконная дверь на одну неделю производства")};
+    selection.Note = QStringList{QStringLiteral("Окна заказа на одну неделю производства, без двери")};
     selection.NDSTax = order->NDSTax;
     selection.PriceGroupNo = order->PriceGroupNo;
     selection.CurrencyID = order->CurrencyID;
