@@ -80,7 +80,8 @@ TEST_F(DemoTemplates, EveryDemoTemplatePrintsItsDocument)
          {"ЭСКИЗ ИЗДЕЛИЯ"}},
         // The stulp pair has a composition on each sash, the door's sets come in one.
         {"spec.xml", false, "spec.txt",
-         {"Позиция 004. Окно штульповое", "Створка 1: ", "Створка 2: ", "Позиция 005. Дверь входная", "AX-SHM-P"},
+         {"Позиция 004. Окно штульповое", "Створка 1: ", "Створка 2: ", "без ручки", "Позиция 005. Дверь входная",
+          "AX-SHM-P"},
          {"Позиция 006"}},
         {"matlist.xml", false, "matlist.csv", {"AX-BLOK-9", "Блокиратор ошибочного открывания, ось 9", "PO-DV3-SI"}, {}},
         // The selection leaves the door out: no door articles, no amount in words.
