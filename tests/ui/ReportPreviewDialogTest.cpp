@@ -106,6 +106,11 @@ TEST(ReportPreview, ZoomFitsTheWidthTheWholePageOrAPercentage)
     emit combo->activated(combo->currentIndex());
     EXPECT_LE(view->height(), viewport.height());
     EXPECT_LE(view->width(), viewport.width());
+    // a smaller window shrinks the page with it
+    dialog.resize(500, 400);
+    EXPECT_TRUE(WaitFor([&] { return area->maximumViewportSize().height() < viewport.height(); }));
+    EXPECT_LE(view->height(), area->maximumViewportSize().height());
+    EXPECT_GT(view->height(), area->maximumViewportSize().height() * 0.8);
 
     combo->setCurrentIndex(combo->findText(QStringLiteral("200%")));
     emit combo->activated(combo->currentIndex());

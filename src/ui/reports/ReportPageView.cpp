@@ -35,7 +35,7 @@ void ReportPageView::setPage(const ReportPage *page, double zoom)
 void ReportPageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(128, 128, 128));
+    painter.fillRect(rect(), palette().color(QPalette::Dark));
     if (!m_page)
         return;
     const double ratio = devicePixelRatioF();

@@ -34,6 +34,7 @@ ReportPreviewDialog::ReportPreviewDialog(QWidget *parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     m_ui->PageArea->setWidget(m_view);
     m_ui->PageArea->setBackgroundRole(QPalette::Dark);
+    m_ui->ProgressLabel->hide();
     m_ui->FirstPageBut->setIcon(ThemeIcon(QStringLiteral("go-first"), QStyle::SP_MediaSkipBackward));
     m_ui->PriorPageBut->setIcon(ThemeIcon(QStringLiteral("go-previous"), QStyle::SP_ArrowLeft));
     m_ui->NextPageBut->setIcon(ThemeIcon(QStringLiteral("go-next"), QStyle::SP_ArrowRight));
@@ -124,10 +125,8 @@ void ReportPreviewDialog::setBusy(bool busy)
                        static_cast<QWidget *>(m_ui->ExportBut), static_cast<QWidget *>(m_ui->ZoomCombo),
                        static_cast<QWidget *>(m_ui->PageSpin)})
         w->setEnabled(!busy);
-    if (!busy)
-        m_ui->ProgressLabel->clear();
-    else
-        m_ui->ProgressLabel->setText(QStringLiteral("Подготовка отчета..."));
+    m_ui->ProgressLabel->setText(busy ? QStringLiteral("Подготовка отчета...") : QString());
+    m_ui->ProgressLabel->setVisible(busy);
 }
 
 void ReportPreviewDialog::setDocument(ReportDocument document)
@@ -206,13 +205,6 @@ void ReportPreviewDialog::updateView()
     m_view->setPage(m_document.pages.empty() ? nullptr : &m_document.pages[m_page], zoomFactor());
 }
 
-void ReportPreviewDialog::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    if (m_zoomMode != ZoomMode::Percent)
-        updateView();
-}
-
 bool ReportPreviewDialog::navigationKey(int key)
 {
     switch (key) {
@@ -226,6 +218,9 @@ bool ReportPreviewDialog::navigationKey(int key)
 
 bool ReportPreviewDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // the page area has its new size here, the dialog's own resize event comes before its layout
+    if (watched == m_ui->PageArea && event->type() == QEvent::Resize && m_zoomMode != ZoomMode::Percent)
+        updateView();
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() == Qt::NoModifier && navigationKey(key->key()))

@@ -52,7 +52,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void reject() override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void fillZoomChoices();
