@@ -173,6 +173,15 @@ TableDef makeOrderListTable()
                  NamedDatabaseId::Registry);
 }
 
+// The report list "Report.db": the templates of the order (Group 11) and selection (12)
+// documents; no key, rows come in the order they were added.
+TableDef makeReportListTable()
+{
+    return table("Report", "Report.db",
+                 {A("Name", 100), A("FileName", 100), S("Default"), S("Copies"), S("Group"), S("Use")}, {}, {}, {},
+                 NamedDatabaseId::Report);
+}
+
 QString columnList(const QStringList &columns, bool caseInsensitive = false)
 {
     QStringList quoted;
@@ -273,12 +282,18 @@ const TableDef &OrderListTable()
     return orderList;
 }
 
+const TableDef &ReportListTable()
+{
+    static const TableDef reportList = makeReportListTable();
+    return reportList;
+}
+
 QList<TableDef> TablesOf(NamedDatabaseId database)
 {
     switch (database) {
     case NamedDatabaseId::Catalog: return CatalogTables();
     case NamedDatabaseId::Registry: return {OrderListTable()};
-    case NamedDatabaseId::Report: return {};
+    case NamedDatabaseId::Report: return {ReportListTable()};
     }
     return {};
 }
@@ -292,7 +307,10 @@ const TableDef *FindTable(const QString &nameOrFile)
     for (const auto &t : CatalogTables())
         if (matches(t))
             return &t;
-    return matches(OrderListTable()) ? &OrderListTable() : nullptr;
+    for (const TableDef *t : {&OrderListTable(), &ReportListTable()})
+        if (matches(*t))
+            return t;
+    return nullptr;
 }
 
 QString QuoteName(const QString &name)

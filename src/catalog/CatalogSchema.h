@@ -1,6 +1,7 @@
 #pragma once
 
-// The tables of the catalog (database ZOVA_Catalog) and of the order registry (ZOVA_Registry):
+// The tables of the catalog (database ZOVA_Catalog), of the order registry (ZOVA_Registry) and
+// the report list (ZOVA_Report):
 // every column with its type and size, the primary key, the secondary indexes and the record
 // order each table is read in. Everything that creates, checks, imports or reads these tables
 // goes through the definitions below.
@@ -96,9 +97,12 @@ struct TableDef
 const QList<TableDef> &CatalogTables();
 // The order registry table "OrderLst".
 const TableDef &OrderListTable();
-// Every table of a named database (Report: none defined here).
+// The report list "Report" of ZOVA_Report.
+const TableDef &ReportListTable();
+// Every table of a named database.
 QList<TableDef> TablesOf(NamedDatabaseId database);
-// A catalog or registry table by table name or file name ("frnset", "FrnSet.DB"), ignoring case.
+// A catalog, registry or report list table by table name or file name ("frnset", "FrnSet.DB"),
+// ignoring case.
 const TableDef *FindTable(const QString &nameOrFile);
 
 // "\"Group\"": a column or table name quoted for SQL.

@@ -1,5 +1,7 @@
 #include "catalog/NamedDatabase.h"
 
+#include "catalog/CatalogImport.h"
+#include "catalog/CsvReader.h"
 #include "config/InstallConfig.h"
 #include "core/Error.h"
 
@@ -39,6 +41,27 @@ void openOrThrow(QSqlDatabase &db, NamedDatabaseId id, const QString &path)
         throw Error(QStringLiteral("Не удалось открыть базу данных %1 (%2): %3")
                         .arg(NamedDatabase::name(id), QDir::toNativeSeparators(path), reason));
     }
+}
+
+// The report list a new report database starts with: "Report.csv" beside it, as an installation
+// ships it with its templates. (The catalog folder's CSV files are the vendor catalog's source,
+// converted only by the import.)
+void seedReportList(QSqlDatabase &db, const QString &path)
+{
+    const TableDef &table = ReportListTable();
+    const QString csv = QFileInfo(path).dir().filePath(table.name + QStringLiteral(".csv"));
+    if (!QFileInfo(csv).isFile())
+        return;
+    CsvReader source(csv);
+    if (!db.transaction())
+        throw Error(QStringLiteral("Не удалось заполнить таблицу %1").arg(table.fileName));
+    try {
+        CatalogImport::importTable(db, table, source);
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    db.commit();
 }
 
 } // namespace
@@ -90,6 +113,8 @@ QSqlDatabase NamedDatabase::create(NamedDatabaseId id, const QString &path, cons
     openOrThrow(db, id, path);
     try {
         CreateSchema(db, TablesOf(id));
+        if (id == NamedDatabaseId::Report)
+            seedReportList(db, path);
     } catch (...) {
         db.close();
         QFile::remove(path);

@@ -5,7 +5,7 @@
 //   name            file (in its folder)       folder          tables
 //   ZOVA_Catalog    "ZOVA_Catalog.sqlite"      CatalogDir      CatalogTables()
 //   ZOVA_Registry   "ZOVA_Registry.sqlite"     RegistryDir     OrderListTable()
-//   ZOVA_Report     "ZOVA_Report.sqlite"       ReportDir       the report list (reports layer)
+//   ZOVA_Report     "ZOVA_Report.sqlite"       ReportDir       ReportListTable()
 //
 // The program's connection to each carries the database name as its Qt connection name
 // (QSqlDatabase::database("ZOVA_Catalog")). Tools and tests that open another folder at the
@@ -13,7 +13,9 @@
 //
 // Opening follows the program's rule: close the connection, point it at the folder's file,
 // open. The folder must exist; a missing file is an error unless the caller asks to create it
-// (then the file gets every table of that database).
+// (then the file gets every table of that database; a new report database takes the rows of
+// "Report.csv" in its folder when there is one, the report list an installation ships with its
+// templates; a faulty one fails the creation and leaves no file).
 
 #include "catalog/CatalogSchema.h"
 

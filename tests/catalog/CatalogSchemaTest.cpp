@@ -32,6 +32,55 @@ TEST_F(SchemaTest, NewCatalogHasEveryTableInItsDeclaredStructure)
     EXPECT_FALSE(StructureProblem(db, OrderListTable()).isEmpty()); // not in the catalog file
 }
 
+TEST_F(SchemaTest, NewReportDatabaseHoldsTheReportList)
+{
+    QSqlDatabase db = NamedDatabase::open(NamedDatabaseId::Report, dir.path(), NamedDatabase::Missing::Create,
+                                          QStringLiteral("schema-test"));
+    EXPECT_EQ(StructureProblem(db, ReportListTable()), QString());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"Report\" (\"Name\", \"Group\") VALUES ('Заказ', 11)")));
+    ASSERT_TRUE(q.exec(ReportListTable().selectSql()));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(QStringLiteral("FileName")).toString(), QString());
+    EXPECT_EQ(q.value(QStringLiteral("Use")).toInt(), 0);
+    EXPECT_EQ(FindTable(QStringLiteral("report.db")), &ReportListTable());
+}
+
+TEST_F(SchemaTest, NewReportDatabaseTakesTheShippedReportList)
+{
+    QFile csv(dir.filePath(QStringLiteral("Report.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Name,FileName,Default,Copies,Group,Use\n"
+              "Заказ,%order.xml,1,2,11,1\n"
+              "\"Материалы, выборки\",%sel.xml,0,1,12,0\n");
+    csv.close();
+    QSqlDatabase db = NamedDatabase::open(NamedDatabaseId::Report, dir.path(), NamedDatabase::Missing::Create,
+                                          QStringLiteral("schema-test"));
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(ReportListTable().selectSql()));
+    QStringList rows;
+    while (q.next()) {
+        QStringList fields;
+        for (int i = 0; i < 6; ++i)
+            fields << q.value(i).toString();
+        rows << fields.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Заказ|%order.xml|1|2|11|1"),
+                                 QStringLiteral("Материалы, выборки|%sel.xml|0|1|12|0")}));
+}
+
+TEST_F(SchemaTest, FaultyShippedReportListLeavesNoDatabase)
+{
+    QFile csv(dir.filePath(QStringLiteral("Report.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Name,FileName,Default,Copies,Group,Use\nЗаказ,%order.xml,да,1,11,1\n");
+    csv.close();
+    EXPECT_THROW(NamedDatabase::open(NamedDatabaseId::Report, dir.path(), NamedDatabase::Missing::Create,
+                                     QStringLiteral("schema-test")),
+                 Error);
+    EXPECT_FALSE(QFile::exists(NamedDatabase::filePath(NamedDatabaseId::Report, dir.path())));
+}
+
 TEST_F(SchemaTest, WrongStructureIsReportedWithTheVendorFileName)
 {
     QSqlDatabase db = createCatalog();

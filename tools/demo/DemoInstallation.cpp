@@ -56,7 +56,7 @@ DemoInstallation::DemoInstallation()
 {
     copyFolder(importedDemoCatalog(), catalogDir());
     QDir().mkpath(QDir(dataDir()).filePath(QStringLiteral("Registry")));
-    QDir().mkpath(m_dir.filePath(QStringLiteral("reports")));
+    copyFolder(QStringLiteral(ZXF_DEMO_SOURCE_DIR "/reports"), m_dir.filePath(QStringLiteral("reports")));
     QDir().mkpath(m_dir.filePath(QStringLiteral("temp")));
     UserStore store;
     QFile::remove(store.filePath());
@@ -91,6 +91,7 @@ void DemoInstallation::open()
     if (!CreateSetup().Loaded)
         throw Error(QStringLiteral("The demo ini file is missing"));
     const QSqlDatabase catalog = NamedDatabase::openConfigured(NamedDatabaseId::Catalog);
+    NamedDatabase::openConfigured(NamedDatabaseId::Report, NamedDatabase::Missing::Create);
     const QSqlDatabase registry =
         RegistryDatabase::Open(RegistryDatabase::ForCurrentConfig(), QStringLiteral("ZOVA_Registry"));
     m_dm = std::make_unique<TDM>(catalog, registry);

@@ -21,7 +21,7 @@ private:
 };
 
 // The demo installation in a temporary folder: the demo catalog imported (once per process,
-// then copied), the configuration "Demo" registered and preselected in the current user store
+// then copied), the demo report templates with their list, the configuration "Demo" registered and preselected in the current user store
 // (which the caller points at a private file). open() then does what the program's start does
 // before its windows: the configuration check, the firm settings, the three databases and the
 // data module. Raises zxf::Error when any of it fails.

@@ -6,8 +6,10 @@
 #include "engine/Construction.h"
 #include "engine/FittingContext.h"
 #include "orders/Order.h"
+#include "orders/OrderSelection.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace zxf {
 
@@ -124,6 +126,35 @@ QString SaveDemoOrder(const CatalogSnapshot &catalog, const QString &ordersDir)
     QDir().mkpath(ordersDir);
     const QString fileName = QDir(ordersDir).filePath(order->OrderNo + QStringLiteral(".zfo370"));
     order->WriteFile(fileName);
+    return fileName;
+}
+
+QString SaveDemoSelection(const CatalogSnapshot &catalog, const QString &ordersDir, const QString &selectionDir)
+{
+    const QString orderFile = SaveDemoOrder(catalog, ordersDir);
+    const auto order = BuildDemoOrder(catalog);
+    TzxfOrderSelection selection;
+    selection.SelectionNo = QStringLiteral("В-1");
+    selection.Name = QStringLiteral("Демо-выборка");
+    selection.RegDate = order->RegDate;
+    selection.Note = QStringList{QStringLiteral("Окна заказа на одну неделю производства, без двери")};
+    selection.NDSTax = order->NDSTax;
+    selection.PriceGroupNo = order->PriceGroupNo;
+    selection.CurrencyID = order->CurrencyID;
+    selection.Currencies = order->Currencies;
+    for (int i = 0; i < order->Count(); ++i) {
+        const TzxfConstruction &position = *order->Positions(i);
+        TzxfOrderSelectionItem *item = selection.AddItem();
+        item->OrderNo = order->OrderNo;
+        item->PosNo = position.PosNo;
+        item->OrderFile = QStringLiteral("%") + QFileInfo(orderFile).fileName();
+        item->Checked = position.ObjectType == 0; // the windows
+    }
+    selection.SetOrdersDir(ordersDir);
+    selection.Refresh(false);
+    QDir().mkpath(selectionDir);
+    const QString fileName = QDir(selectionDir).filePath(selection.Name + QStringLiteral(".zfs370"));
+    selection.WriteFile(fileName);
     return fileName;
 }
 

@@ -19,4 +19,10 @@ std::unique_ptr<TzxfOrder> BuildDemoOrder(const CatalogSnapshot &catalog);
 // name. Raises zxf::Error when the order cannot be built or written.
 QString SaveDemoOrder(const CatalogSnapshot &catalog, const QString &ordersDir);
 
+// Saves the demo order into ordersDir and, into selectionDir, the selection "Демо-выборка"
+// of all its positions (the door left unchecked) with the order file written as "%" + its
+// name, so ordersDir must be the configuration's orders folder. Returns the selection file's
+// name; raises zxf::Error when a file cannot be written.
+QString SaveDemoSelection(const CatalogSnapshot &catalog, const QString &ordersDir, const QString &selectionDir);
+
 } // namespace zxf

@@ -24,6 +24,7 @@
 #include "ui/orders/OrderWindowDialogs.h"
 #include "ui/orders/PositionDescription.h"
 #include "ui/orders/PositionTransfer.h"
+#include "ui/reports/ReportListDlg.h"
 #include "ui/shell/MainForm.h"
 
 #include <QClipboard>
@@ -425,6 +426,11 @@ void TOrderForm::DeleteAllPositions()
         m_document->deletePositions(0, order().Count(), QStringLiteral("удаление всех позиций"));
 }
 
+void TOrderForm::Print()
+{
+    TReportListDlg(this).Execute(order());
+}
+
 void TOrderForm::ShowProperties()
 {
     TzxfOrder &o = order();
@@ -594,8 +600,11 @@ bool TOrderForm::performCommand(ChildCommand command)
     case ChildCommand::Properties:
         ShowProperties();
         return true;
+    case ChildCommand::Print:
+        Print();
+        return true;
     default:
-        return false; // printing comes with the report list
+        return false;
     }
 }
 

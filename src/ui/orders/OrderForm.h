@@ -50,6 +50,8 @@ public:
     void DeletePosition();
     void DeleteAllPositions();
     void ShowProperties();
+    // The report list of the order's documents.
+    void Print();
     void Recalculate();
     void RegisterOrder();
     void AddFromFile();
