@@ -1,5 +1,6 @@
 #include "ui/selections/SelectionWindowDialogs.h"
 
+#include "ui/reports/ReportListDlg.h"
 #include "ui/selections/SelectionPropDlg.h"
 
 namespace zxf {
@@ -10,7 +11,7 @@ SelectionWindowDialogs SelectionWindowDialogs::standard()
     dialogs.properties = [](QWidget *parent, TzxfOrderSelection &selection) {
         return TSelectionPropDlg(parent).Execute(selection);
     };
-    dialogs.reports = [](QWidget *, TzxfOrderSelection &) {};
+    dialogs.reports = [](QWidget *parent, TzxfOrderSelection &selection) { TReportListDlg(parent).Execute(selection); };
     return dialogs;
 }
 

@@ -14,7 +14,7 @@ struct SelectionWindowDialogs
 {
     // True on OK (the dialog has written the selection's header).
     std::function<bool(QWidget *parent, TzxfOrderSelection &selection)> properties;
-    // The report list on the selection. The reports fill it; until then printing shows nothing.
+    // The report list on the selection.
     std::function<void(QWidget *parent, TzxfOrderSelection &selection)> reports;
 
     static SelectionWindowDialogs standard();
