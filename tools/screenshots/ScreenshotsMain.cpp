@@ -44,6 +44,12 @@
 #include "ui/exports/WMExpTBMDlg.h"
 #include "ui/exports/WMExpVBHDlg.h"
 #include "ui/registry/OrderListForm.h"
+#include "ui/reports/ReportListDlg.h"
+#include "ui/reports/ReportPreviewDialog.h"
+#include "ui/selections/OrderSelectionForm.h"
+#include "ui/selections/SelectionPropDlg.h"
+#include "reports/DM_Report.h"
+#include "reports/ReportTemplateReader.h"
 #include "orders/OrderRegistry.h"
 
 #include <QMdiArea>
@@ -186,6 +192,25 @@ void grabOrderWindows(const QString &orderFile)
     grabModal(QStringLiteral("TChangeFurnDlg"), [] {
         zxf::TChangeFurnDlg().Execute(QStringLiteral("AX-SHT-M"), 4, QStringLiteral("Отрезать по месту"), 630, 1);
     });
+    // The report list on the demo order, and the demo order form in its preview, whole page.
+    grabModal(QStringLiteral("TReportListDlg"), [&order] { zxf::TReportListDlg().Execute(order); });
+    {
+        zxf::TDM_Report data;
+        data.PrepareReportData(order);
+        const auto orderForm = zxf::ReportTemplateReader::readFile(QDir(zxf::ReportDir()).filePath(QStringLiteral("order.xml")));
+        zxf::ReportPreviewDialog preview;
+        preview.resize(900, 760);
+        if (preview.prepare(orderForm, &data)) {
+            preview.setZoom(zxf::ReportPreviewDialog::ZoomMode::WholePage);
+            QApplication::processEvents();
+            save(&preview, QStringLiteral("ReportPreviewDialog"));
+            preview.setZoom(zxf::ReportPreviewDialog::ZoomMode::FitWidth);
+            QApplication::processEvents();
+            save(&preview, QStringLiteral("ReportPreviewDialog-width"));
+        }
+        preview.hide();
+        data.ReleaseReportData();
+    }
     // The distributor export dialogs over the demo order, with the settings proposed the first time.
     grabModal(QStringLiteral("TWMExpTBMDlg"), [&order] { zxf::TWMExpTBMDlg().Execute(&order); });
     grabModal(QStringLiteral("TWMExpVorneDlg"), [&order] { zxf::TWMExpVorneDlg().Execute(&order); });
@@ -214,6 +239,29 @@ void grabRegistryWindow()
         QApplication::processEvents();
         save(&main, QStringLiteral("TOrderListForm-2"));
     }
+    main.CloseAll();
+}
+
+// The selection window on the demo selection (all positions of the demo order, the door left
+// unchecked) and its properties dialog with both pages.
+void grabSelectionWindows()
+{
+    zxf::RegisterSelectionWindow();
+    const QString file =
+        zxf::SaveDemoSelection(*zxf::CatalogSnapshot::current(), zxf::OrdersDir(), zxf::SelectionDir());
+    zxf::TMainForm main;
+    main.resize(1280, 820);
+    main.show();
+    auto *form = new zxf::TOrderSelectionForm(&main);
+    if (!form->LoadSelection(file))
+        throw zxf::Error(QStringLiteral("Демо-выборка не открылась: %1").arg(file));
+    main.addChild(form);
+    if (auto *window = main.mdiArea()->activeSubWindow())
+        window->showMaximized();
+    QApplication::processEvents();
+    save(&main, QStringLiteral("TOrderSelectionForm"));
+    grabModal(pageShots(QStringLiteral("TSelectionPropDlg"), "PC", 2),
+              [form] { zxf::TSelectionPropDlg().Execute(form->selection()); });
     main.CloseAll();
 }
 
@@ -284,6 +332,7 @@ void grabAll()
     zxf::LoadCurrencyRates(*zxf::CatalogSnapshot::current(), rates);
     zxf::PriceContext::setCurrent(zxf::PriceContext(1, rates));
     grabRegistryWindow();
+    grabSelectionWindows();
     grabOrderWindows(zxf::SaveDemoOrder(*zxf::CatalogSnapshot::current(), zxf::OrdersDir()));
 
     grabModal(QStringLiteral("TDBLookup2Dlg"), [] {
