@@ -19,7 +19,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusTipEvent>
+#include <QScreen>
 #include <QToolBar>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -337,5 +339,18 @@ TEST_F(MainFormTest, CaptionOfTheCurrencyItemCarriesToday)
 }
 
 } // namespace
+
+// The first start has no stored placement: the window takes most of the screen instead of its
+// own minimal size.
+TEST_F(MainFormTest, FirstStartTakesMostOfTheScreen)
+{
+    form.reset();
+    TMainForm first;
+    first.InitMainWindow();
+    const QRect available = first.screen()->availableGeometry();
+    EXPECT_GE(first.width(), available.width() * 85 / 100);
+    EXPECT_GE(first.height(), available.height() * 85 / 100);
+    EXPECT_TRUE(available.contains(first.geometry().center()));
+}
 
 } // namespace zxf::test

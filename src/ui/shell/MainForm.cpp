@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -377,6 +378,19 @@ void TMainForm::connectCommands()
     connect(newShortcut, &QAction::triggered, ui->NewBut, &QAction::trigger);
 }
 
+// Without a stored placement (the first start) the window takes most of the screen, centred:
+// its own minimal size would hide the order lists behind scroll bars.
+void TMainForm::placeFirstTime()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize size(available.width() * 9 / 10, available.height() * 9 / 10);
+    resize(size.expandedTo(minimumSizeHint()));
+    move(available.center() - rect().center());
+}
+
 void TMainForm::InitMainWindow()
 {
     if (DM())
@@ -392,8 +406,8 @@ void TMainForm::InitMainWindow()
         }
         return QByteArray();
     }();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+    if (geometry.isEmpty() || !restoreGeometry(geometry))
+        placeFirstTime();
     const int state = SetupExists() ? Setup().TechnologMainWinState : 0;
     if (state == 2)
         setWindowState(windowState() | Qt::WindowMaximized);

@@ -104,6 +104,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placeFirstTime();
     void FormCreate();
     void buildToolBars();
     void buildCentralArea();
