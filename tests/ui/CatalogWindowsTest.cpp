@@ -324,6 +324,25 @@ TEST_F(CatalogTemplatePrintTest, PrintsTheRowsTheGridShowsInItsOrder)
                                                  QStringLiteral("AX-GT-0600-20"), QStringLiteral("AX-GT-0600-15")}));
 }
 
+TEST_F(CatalogTemplatePrintTest, AnErrorInTheTemplateIsShownAndNothingPrints)
+{
+    QFile file(CatalogTemplateFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<report title=\"Каталог\">\n<page size=\"A4\"/>\n<band type=\"Articles\" height=\"5\"/>\n</report>\n");
+    file.close();
+    TCatalogDlg dialog;
+    WhenModalOpens([&](QDialog *d) {
+        QTest::mouseClick(Child<QToolButton>(d, "PrintBut"), Qt::LeftButton); // no preview opens
+        d->accept();
+    });
+    dialog.exec();
+    const QStringList boxes = TakeBoxTexts();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Ошибка в шаблоне отчета [%1], строка 3:")
+                                        .arg(QDir::toNativeSeparators(CatalogTemplateFile()))))
+        << boxes[0].toStdString();
+}
+
 class PriceGroupTest : public CatalogWindowsTest
 {
 protected:
