@@ -1,11 +1,17 @@
 // Opening the catalog window and printing the whole catalog, on a synthetic catalog of 100,000
 // articles (generated once per run, or taken from ZXF_BENCH_CATALOG, a file written by
-// zxf-synthetic-catalog). Runs offscreen.
+// zxf-synthetic-catalog): the plain streamed list, and the report template "catalog.xml" laid
+// out by the report engine on the first 20,000 and on all rows, with the process's peak
+// memory. Runs offscreen.
 #include "SyntheticCatalog.h"
 
 #include "catalog/DM.h"
 #include "ui/catalog/CatalogDlg.h"
 #include "ui/catalog/CatalogReport.h"
+#include "ui/catalog/CatalogReportData.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportRenderer.h"
+#include "reports/ReportTemplateReader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,6 +19,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
@@ -51,6 +59,44 @@ BenchCatalog &bench()
     }();
     return b;
 }
+
+double peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+// The engine's run of the template on the first state.range(0) rows of the catalog (all of
+// them at 100,000), then the PDF of the laid-out pages. Run first: the peak is the process's.
+void BM_CatalogTemplate(benchmark::State &state)
+{
+    CatalogTable &catalog = *bench().dm->T_Catalog;
+    catalog.setFilterText(QStringLiteral("rowid <= %1").arg(state.range(0)));
+    catalog.setFiltered(true);
+    const ReportTemplate reportTemplate = ReportTemplateReader::readFile(QStringLiteral(ZXF_CATALOG_TEMPLATE));
+    const QString file = bench().dir.filePath(QStringLiteral("catalog-template.pdf"));
+    const double before = peakMiB();
+    QElapsedTimer layout;
+    std::size_t pages = 0;
+    double layoutSeconds = 0;
+    for (auto _ : state) {
+        CatalogReportData data(catalog);
+        layout.start();
+        const std::optional<ReportDocument> document = ReportEngine(reportTemplate, &data).run();
+        layoutSeconds = layout.elapsed() / 1000.0;
+        pages = document->pages.size();
+        SaveReportPdf(*document, file);
+    }
+    catalog.setFiltered(false);
+    state.counters["rows"] = double(state.range(0));
+    state.counters["pages"] = double(pages);
+    state.counters["layout_s"] = layoutSeconds;
+    state.counters["peak_MiB"] = peakMiB();
+    state.counters["peak_growth_MiB"] = peakMiB() - before;
+    state.counters["pdf_MiB"] = QFileInfo(file).size() / 1048576.0;
+}
+BENCHMARK(BM_CatalogTemplate)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Reading the table and showing the window: only the first rows are read.
 void BM_OpenCatalogWindow(benchmark::State &state)

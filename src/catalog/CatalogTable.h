@@ -56,6 +56,9 @@ public:
     int viewSortColumn() const { return m_viewSort ? m_sortColumn : -1; }
     Qt::SortOrder viewSortOrder() const { return m_sortOrder; }
 
+    // The SELECT of the rows as the table shows them: under its filter, in its order.
+    QString rowsStatement() const { return selectStatement(); }
+
     // A value written as an SQL literal for a filter text ('O''Brien', 12).
     QString SqlLiteral(const QVariant &value) const;
 

@@ -608,10 +608,13 @@ ReportEngine::~ReportEngine() = default;
 std::optional<ReportDocument> ReportEngine::run()
 {
     try {
-        ReportDocument document = Run(m_template, m_provider, m_progress, 1, 0).run();
-        if (!m_template.usesPageCount)
-            return document;
-        const int pages = int(document.pages.size());
+        int pages = 0;
+        {
+            ReportDocument document = Run(m_template, m_provider, m_progress, 1, 0).run();
+            if (!m_template.usesPageCount)
+                return document;
+            pages = int(document.pages.size());
+        } // the first pass's pages go before the second pass lays them out again
         return Run(m_template, m_provider, m_progress, 2, pages).run();
     } catch (const Cancelled &) {
         return std::nullopt;

@@ -65,10 +65,8 @@ void paintText(QPainter &painter, const ReportItem &item)
     const QRectF r = units(item.rect).adjusted(pad, pad, -pad, -pad);
     painter.setFont(ReportRenderer::layoutFont(item.font));
     painter.setPen(item.color);
-    painter.save();
     painter.setClipRect(units(item.rect), Qt::IntersectClip);
     painter.drawText(r, textFlags(item.alignment, item.wordWrap), item.text);
-    painter.restore();
 }
 
 void paintPicture(QPainter &painter, const ReportItem &item)
@@ -105,6 +103,9 @@ void paintSketch(QPainter &painter, const ReportItem &item)
     painter.restore();
 }
 
+// Each object is painted in a painter state of its own, ended before the next object: on a PDF
+// writer or a printer a clip set and ended inside an object (a text's) otherwise hid a sketch
+// painted after it in the same band.
 void paintItem(QPainter &painter, const ReportItem &item)
 {
     using Kind = ReportItem::Kind;
@@ -173,8 +174,11 @@ void ReportRenderer::paintPage(QPainter &painter, const ReportPage &page, double
         painter.save();
         if (band.clipped)
             painter.setClipRect(units(band.rect), Qt::IntersectClip);
-        for (const ReportItem &item : band.items)
+        for (const ReportItem &item : band.items) {
+            painter.save();
             paintItem(painter, item);
+            painter.restore();
+        }
         painter.restore();
     }
     painter.restore();

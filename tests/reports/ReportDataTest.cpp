@@ -12,12 +12,16 @@
 #include "orders/Order.h"
 #include "orders/OrderSelection.h"
 #include "reports/DM_Report.h"
+#include "reports/ReportRenderer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QSqlDatabase>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zxf;
@@ -610,6 +614,44 @@ TEST_F(ReportDataTest, SketchDrawsTheCurrentPosition)
     const QImage drawn = image([&](QPainter &p) { sketch(p, rect); });
     EXPECT_EQ(drawn, image([&](QPainter &p) { order->Positions(1)->Draw(p, rect, 1.0, AllSizeGridOptions); }));
     EXPECT_NE(drawn, image([](QPainter &) {}));
+}
+
+// A PDF replays the clips of the objects painted before; the sketch of a position after a text
+// in its band must still show on paper.
+TEST_F(ReportDataTest, SketchAfterATextInItsBandShowsInPdf)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    data->PrepareReportData(*order);
+    data->First(QStringLiteral("frdOrderPosSpec"));
+    ReportItem text;
+    text.rect = QRectF(0, 0, 8, 30);
+    text.text = QStringLiteral("001");
+    text.frame.left = text.frame.top = text.frame.right = text.frame.bottom = true;
+    ReportItem sketch;
+    sketch.kind = ReportItem::Kind::Sketch;
+    sketch.rect = QRectF(10, 0, 40, 30);
+    sketch.sketch = data->SketchForCurrentRecord();
+    ReportDocument document;
+    document.pages.resize(1);
+    document.pages[0].size = QSizeF(60, 40);
+    document.pages[0].bands.push_back({QStringLiteral("Positions"), ReportBandType::MasterData, QRectF(0, 0, 60, 30), false,
+                                       {text, sketch}});
+    QTemporaryDir dir;
+    SaveReportPdf(document, dir.filePath(QStringLiteral("sketch.pdf")));
+    QProcess process;
+    process.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                             dir.filePath(QStringLiteral("sketch.pdf")), dir.filePath(QStringLiteral("sketch"))});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QImage page(dir.filePath(QStringLiteral("sketch.png")));
+    ASSERT_FALSE(page.isNull());
+    const int sketchLeft = qRound(11 * 96 / 25.4); // right of the text
+    int inked = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = sketchLeft; x < page.width(); ++x)
+            inked += qGray(page.pixel(x, y)) < 160 ? 1 : 0;
+    EXPECT_GT(inked, 100);
 }
 
 } // namespace

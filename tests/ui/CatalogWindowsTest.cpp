@@ -1,6 +1,8 @@
 #include "GuiTestSupport.h"
 
 #include "catalog/DM.h"
+#include "config/Setup.h"
+#include "reports/ReportExport.h"
 #include "ui/catalog/CatalogDlg.h"
 #include "ui/catalog/CurrencyDlg.h"
 #include "ui/catalog/PriceGroupDlg.h"
@@ -8,15 +10,18 @@
 #include "ui/common/FileDialogs.h"
 #include "ui/common/GridColumns.h"
 #include "ui/common/LookupCombo.h"
+#include "ui/reports/ReportPreviewDialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -221,8 +226,10 @@ TEST_F(CatalogWindowsTest, FixedColumnIsEditedInPlaceAndPosted)
               QStringLiteral("ZZ-1"));
 }
 
+// Without the template in the report folder the catalog prints as the plain list.
 TEST_F(CatalogWindowsTest, CatalogPrintSavesAPdfWithTheTitlesAndArticles)
 {
+    ASSERT_TRUE(QFile::remove(CatalogTemplateFile()));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("catalog.pdf"));
     SetFileDialogRunner([&](const FileDialogRequest &) { return std::optional<FileDialogResult>({{pdf}, 1}); });
@@ -249,8 +256,91 @@ TEST_F(CatalogWindowsTest, CatalogPrintSavesAPdfWithTheTitlesAndArticles)
     process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(process.waitForFinished(30000));
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_FALSE(text.contains(QStringLiteral("Страница 1 из"))); // not the template's page footer
     for (const char *expected : {"Артикул", "производителя #1", "производителя #3", "Ед.изм.", "AX-GT-0600-15", "11,20"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// The catalog window's print: the template of the report folder in the preview, as text.
+class CatalogTemplatePrintTest : public CatalogWindowsTest
+{
+protected:
+    // The pages of the preview the print button opened, as the text export writes them.
+    QStringList printedPages()
+    {
+        QStringList pages;
+        TCatalogDlg dialog;
+        WhenModalOpens([&](QDialog *d) {
+            WhenPreviewShows([&](ReportPreviewDialog &preview) {
+                pages = ReportToText(preview.document()).split(u'\f');
+            });
+            QTest::mouseClick(Child<QToolButton>(d, "PrintBut"), Qt::LeftButton);
+            d->accept();
+        });
+        dialog.exec();
+        return pages;
+    }
+    // The articles of a page, each at the start of its line.
+    static QStringList articlesOn(const QString &page)
+    {
+        QStringList articles;
+        static const QRegularExpression article(QStringLiteral("^([A-Z]{2}-\\S+)"), QRegularExpression::MultilineOption);
+        for (const QRegularExpressionMatch &match : article.globalMatch(page))
+            articles << match.captured(1);
+        return articles;
+    }
+};
+
+TEST_F(CatalogTemplatePrintTest, PrintsTheWholeDemoCatalogWithTitlesOnEveryPage)
+{
+    const QStringList pages = printedPages();
+    EXPECT_EQ(TakeBoxTexts(), QStringList());
+    ASSERT_EQ(pages.size(), 5);
+    EXPECT_TRUE(pages[0].contains(zxf::Setup().FirmName));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("AX-GT-0600-15")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Привод поворотно-откидной 500-800 мм")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("11,20")));
+    int articles = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Ед.изм.")));
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Страница %1 из 5").arg(i + 1)));
+        articles += int(articlesOn(pages[i]).size());
+    }
+    EXPECT_EQ(articles, DM()->T_Catalog->rowCount());
+}
+
+TEST_F(CatalogTemplatePrintTest, PrintsTheRowsTheGridShowsInItsOrder)
+{
+    CatalogTable *catalog = DM()->T_Catalog;
+    catalog->setFilterText(QStringLiteral("\"Article\" LIKE 'AX-GT-%'"));
+    catalog->setFiltered(true);
+    catalog->sort(catalog->columnOf(QStringLiteral("Article")), Qt::DescendingOrder);
+    const QStringList pages = printedPages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(articlesOn(pages[0]), (QStringList{QStringLiteral("AX-GT-2000-20"), QStringLiteral("AX-GT-2000-15"),
+                                                 QStringLiteral("AX-GT-1400-20"), QStringLiteral("AX-GT-1400-15"),
+                                                 QStringLiteral("AX-GT-1000-20"), QStringLiteral("AX-GT-1000-15"),
+                                                 QStringLiteral("AX-GT-0600-20"), QStringLiteral("AX-GT-0600-15")}));
+}
+
+TEST_F(CatalogTemplatePrintTest, AnErrorInTheTemplateIsShownAndNothingPrints)
+{
+    QFile file(CatalogTemplateFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<report title=\"Каталог\">\n<page size=\"A4\"/>\n<band type=\"Articles\" height=\"5\"/>\n</report>\n");
+    file.close();
+    TCatalogDlg dialog;
+    WhenModalOpens([&](QDialog *d) {
+        QTest::mouseClick(Child<QToolButton>(d, "PrintBut"), Qt::LeftButton); // no preview opens
+        d->accept();
+    });
+    dialog.exec();
+    const QStringList boxes = TakeBoxTexts();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Ошибка в шаблоне отчета [%1], строка 3:")
+                                        .arg(QDir::toNativeSeparators(CatalogTemplateFile()))))
+        << boxes[0].toStdString();
 }
 
 class PriceGroupTest : public CatalogWindowsTest

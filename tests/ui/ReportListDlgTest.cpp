@@ -112,25 +112,6 @@ void inReportListOf(const std::function<void(TReportListDlg &)> &execute, const 
     execute(dialog);
 }
 
-// Lets `use` look at the report preview once it shows the laid-out report, then closes it.
-void whenPreviewShows(const std::function<void(ReportPreviewDialog &)> &use)
-{
-    auto *timer = new QTimer;
-    auto deadline = std::make_shared<QDeadlineTimer>(30000);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, use] {
-        auto *preview = qobject_cast<ReportPreviewDialog *>(QApplication::activeModalWidget());
-        if (preview && !preview->document().pages.empty()) {
-            timer->deleteLater();
-            use(*preview);
-            static_cast<QDialog *>(preview)->reject();
-        } else if (deadline->hasExpired()) {
-            timer->deleteLater();
-            ADD_FAILURE() << "no preview opened";
-        }
-    });
-    timer->start(10);
-}
-
 // A template file of the report folder as the messages name it.
 QString templatePath(const char *file)
 {
@@ -437,7 +418,7 @@ TEST_F(DemoReportListTest, PrintsTheDemoDocumentsOfAnOrder)
                        click(dialog, "PrintBut");
                        EXPECT_EQ(printedPages(), 5); // a page for each position
                        int previewPages = 0;
-                       whenPreviewShows([&](ReportPreviewDialog &preview) {
+                       WhenPreviewShows([&](ReportPreviewDialog &preview) {
                            previewPages = int(preview.document().pages.size());
                        });
                        clickRow(dialog, 2);

@@ -2,13 +2,18 @@
 #include "ui_CatalogDlg.h"
 
 #include "catalog/DM.h"
+#include "config/InstallConfig.h"
 #include "ui/catalog/CatalogReport.h"
+#include "ui/catalog/CatalogReportData.h"
 #include "ui/common/GridColumns.h"
 #include "ui/common/GridDelegates.h"
 #include "ui/common/Guarded.h"
 #include "ui/common/Icons.h"
+#include "ui/reports/ReportRun.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -118,12 +123,24 @@ void TCatalogDlg::fitToMainWindow()
     move(kMargin, kMargin);
 }
 
+QString CatalogTemplateFile()
+{
+    return QDir(ReportDir()).filePath(QStringLiteral("catalog.xml"));
+}
+
 void TCatalogDlg::PrintButClick()
 {
     TDM *dm = DM();
     if (!dm || !m_ui->Navigator->post())
         return;
-    PreviewCatalogReport(*dm->T_Catalog, this);
+    const CatalogTable &catalog = *dm->T_Catalog;
+    const QString templateFile = CatalogTemplateFile();
+    if (!QFileInfo::exists(templateFile) || CatalogReport(catalog).rowCount() > LargestTemplateCatalog) {
+        PreviewCatalogReport(catalog, this);
+        return;
+    }
+    CatalogReportData data(catalog);
+    LoadReportTemplate(templateFile, data)->preview(this);
 }
 
 } // namespace zxf

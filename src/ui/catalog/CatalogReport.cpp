@@ -43,22 +43,6 @@ QString fieldList()
     return names.join(QLatin1String(", "));
 }
 
-// Key -> shown text of a lookup table, the first row in its record order winning.
-QHash<QString, QString> readLookup(const QSqlDatabase &db, const QString &table, const QString &key,
-                                   const QString &shown)
-{
-    QHash<QString, QString> values;
-    const TableDef *def = FindTable(table);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (q.exec(QStringLiteral("SELECT %1, %2 FROM %3%4")
-                   .arg(QuoteName(key), QuoteName(shown), QuoteName(table), def ? def->orderByClause() : QString())))
-        while (q.next())
-            if (const QString k = q.value(0).toString(); !values.contains(k))
-                values.insert(k, q.value(1).toString());
-    return values;
-}
-
 // The page's geometry: column edges and line height in device pixels.
 class PageLayout
 {
@@ -128,6 +112,21 @@ int drawHeader(QPainter &painter, const PageLayout &layout, const QFont &bold, c
 
 } // namespace
 
+QHash<QString, QString> ReadCatalogLookup(const QSqlDatabase &db, const QString &table, const QString &key,
+                                          const QString &shown)
+{
+    QHash<QString, QString> values;
+    const TableDef *def = FindTable(table);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT %1, %2 FROM %3%4")
+                   .arg(QuoteName(key), QuoteName(shown), QuoteName(table), def ? def->orderByClause() : QString())))
+        while (q.next())
+            if (const QString k = q.value(0).toString(); !values.contains(k))
+                values.insert(k, q.value(1).toString());
+    return values;
+}
+
 CatalogReport::CatalogReport(const CatalogTable &table) : m_table(table) {}
 
 const QStringList &CatalogReport::titles()
@@ -157,8 +156,8 @@ int CatalogReport::rowCount() const
 int CatalogReport::print(QPrinter &printer, const Progress &progress) const
 {
     const QSqlDatabase db = m_table.database();
-    const QHash<QString, QString> currencies = readLookup(db, QStringLiteral("Currency"), QStringLiteral("ID"), QStringLiteral("Name"));
-    const QHash<QString, QString> groups = readLookup(db, QStringLiteral("PriceGrp"), QStringLiteral("GroupID"), QStringLiteral("Name"));
+    const QHash<QString, QString> currencies = ReadCatalogLookup(db, QStringLiteral("Currency"), QStringLiteral("ID"), QStringLiteral("Name"));
+    const QHash<QString, QString> groups = ReadCatalogLookup(db, QStringLiteral("PriceGrp"), QStringLiteral("GroupID"), QStringLiteral("Name"));
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT %1 FROM %2%3%4")

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <functional>
 
 class QPrinter;
+class QSqlDatabase;
 class QWidget;
 
 namespace zxf {
@@ -33,6 +35,11 @@ private:
 
     const CatalogTable &m_table;
 };
+
+// Key -> shown text of a lookup table of the catalog ("Currency": ID -> Name), the first row
+// in its record order winning.
+QHash<QString, QString> ReadCatalogLookup(const QSqlDatabase &db, const QString &table, const QString &key,
+                                          const QString &shown);
 
 // Sets the printer to the report's page: A4 landscape.
 void SetCatalogPage(QPrinter &printer);

@@ -1,9 +1,12 @@
 #include "GuiTestSupport.h"
 
+#include "ui/reports/ReportPreviewDialog.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QTimer>
+#include <memory>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -60,6 +63,24 @@ void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 QString FocusedName()
 {
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+void WhenPreviewShows(const std::function<void(ReportPreviewDialog &)> &use)
+{
+    auto *timer = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(30000);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, use] {
+        auto *preview = qobject_cast<ReportPreviewDialog *>(QApplication::activeModalWidget());
+        if (preview && !preview->document().pages.empty()) {
+            timer->deleteLater();
+            use(*preview);
+            static_cast<QDialog *>(preview)->reject();
+        } else if (deadline->hasExpired()) {
+            timer->deleteLater();
+            ADD_FAILURE() << "no preview opened";
+        }
+    });
+    timer->start(10);
 }
 
 QStringList TakeBoxTexts()

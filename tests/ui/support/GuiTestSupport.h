@@ -12,6 +12,10 @@
 class QDialog;
 class QWidget;
 
+namespace zxf {
+class ReportPreviewDialog;
+}
+
 namespace zxf::test {
 
 // Answers the next modal dialog that opens: `answer` runs on it from the event loop (find
@@ -20,6 +24,9 @@ void WhenModalOpens(std::function<void(QDialog *)> answer, int timeoutMs = 5000)
 
 // The same once the dialog is the active window, so that keys reach its focused control.
 void WhenModalIsActive(std::function<void(QDialog *)> answer);
+
+// Lets `use` look at the report preview once it shows the laid-out report, then closes it.
+void WhenPreviewShows(const std::function<void(ReportPreviewDialog &)> &use);
 
 // Keys as a user's keystrokes go: to the widget that has the focus (any alphabet).
 void TypeKeys(const QString &keys);
