@@ -52,6 +52,7 @@ TReportDesignDlg::TReportDesignDlg(QWidget *parent)
     m_ui->PageArea->setBackgroundRole(QPalette::Dark);
     m_ui->Splitter->setStretchFactor(0, 1);
     m_ui->Splitter->setStretchFactor(1, 1);
+    m_ui->Splitter->setSizes({1000, 1000}); // halves, whatever the panes' own widths
     m_ui->FirstPageBut->setIcon(ThemeIcon(QStringLiteral("go-first"), QStyle::SP_MediaSkipBackward));
     m_ui->PriorPageBut->setIcon(ThemeIcon(QStringLiteral("go-previous"), QStyle::SP_ArrowLeft));
     m_ui->NextPageBut->setIcon(ThemeIcon(QStringLiteral("go-next"), QStyle::SP_ArrowRight));
@@ -61,6 +62,7 @@ TReportDesignDlg::TReportDesignDlg(QWidget *parent)
     m_ui->ErrorLabel->setCursor(Qt::PointingHandCursor);
     m_ui->ErrorLabel->installEventFilter(this);
     m_ui->PageArea->installEventFilter(this);
+    m_ui->FileLabel->installEventFilter(this);
 
     m_previewTimer.setSingleShot(true);
     m_previewTimer.setInterval(PreviewDelayMs);
@@ -138,7 +140,16 @@ QString TReportDesignDlg::templateFolder() const
 void TReportDesignDlg::updateTitle()
 {
     setWindowTitle(QStringLiteral("Дизайнер отчетов - %1[*]").arg(displayName()));
-    m_ui->FileLabel->setText(m_fileName.isEmpty() ? displayName() : QDir::toNativeSeparators(m_fileName));
+    // the path is cut on the left when the pane is narrow; the whole of it is in the hint
+    const QString path = m_fileName.isEmpty() ? displayName() : QDir::toNativeSeparators(m_fileName);
+    m_ui->FileLabel->setToolTip(path);
+    showFilePath();
+}
+
+void TReportDesignDlg::showFilePath()
+{
+    QLabel *label = m_ui->FileLabel;
+    label->setText(label->fontMetrics().elidedText(label->toolTip(), Qt::ElideLeft, label->width()));
 }
 
 void TReportDesignDlg::loadFromFile(const QString &path)
@@ -366,6 +377,8 @@ double TReportDesignDlg::fitWidthZoom() const
 
 void TReportDesignDlg::updateView()
 {
+    if (m_document.pages.empty())
+        m_view->setFixedSize(0, 0); // no scroll bars around an empty desk
     m_view->setPage(m_document.pages.empty() ? nullptr : &m_document.pages[m_page], fitWidthZoom());
 }
 
@@ -373,6 +386,8 @@ bool TReportDesignDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ui->PageArea && event->type() == QEvent::Resize)
         updateView();
+    if (watched == m_ui->FileLabel && event->type() == QEvent::Resize)
+        showFilePath();
     if (watched == m_ui->ErrorLabel && event->type() == QEvent::MouseButtonRelease)
         goToError();
     return QWidget::eventFilter(watched, event);

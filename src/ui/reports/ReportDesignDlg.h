@@ -78,6 +78,7 @@ private:
     QString displayName() const;
     QString templateFolder() const;
     void updateTitle();
+    void showFilePath();
     bool askSaveChanges();
     // Reads the text as a template; the error's message and line when it does not read.
     bool textReads(QString *message = nullptr) const;

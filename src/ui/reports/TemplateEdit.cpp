@@ -1,5 +1,7 @@
 #include "ui/reports/TemplateEdit.h"
 
+#include "ui/reports/XmlHighlighter.h"
+
 #include <QFontDatabase>
 #include <QPainter>
 #include <QTextBlock>
@@ -34,6 +36,7 @@ TTemplateEdit::TTemplateEdit(QWidget *parent) : QPlainTextEdit(parent), m_margin
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { setViewportMargins(lineNumberWidth(), 0, 0, 0); });
     connect(this, &QPlainTextEdit::updateRequest, this, &TTemplateEdit::updateMargin);
     setViewportMargins(lineNumberWidth(), 0, 0, 0);
+    new TXmlHighlighter(document());
 }
 
 int TTemplateEdit::lineNumberWidth() const
