@@ -39,8 +39,6 @@ const QString NewTemplateText = QStringLiteral("<?xml version=\"1.0\" encoding=\
                                                "  <page size=\"A4\" orientation=\"portrait\"/>\n"
                                                "</report>\n");
 
-QString fileFilters() { return QStringLiteral("Шаблон отчета (*.xml)|*.xml|Все файлы (*.*)|*.*"); }
-
 } // namespace
 
 TReportDesignDlg::TReportDesignDlg(QWidget *parent)
@@ -194,25 +192,39 @@ void TReportDesignDlg::saveToFile(const QString &path)
     updateTitle();
 }
 
-bool TReportDesignDlg::textReads(QString *message) const
+bool TReportDesignDlg::mayWriteText() const
 {
     try {
         ReportTemplateReader::readText(m_ui->TemplateEdit->toPlainText(), displayName(), templateFolder());
         return true;
     } catch (const Error &error) {
-        if (message)
-            *message = error.message();
-        return false;
+        return AskConfirm(QStringLiteral("%1\r\n\r\nСохранить шаблон с ошибкой?").arg(error.message()));
     }
+}
+
+std::optional<QString> TReportDesignDlg::chooseFile(bool forSaving)
+{
+    FileDialogRequest request;
+    request.mode = forSaving ? FileDialogRequest::Mode::Save : FileDialogRequest::Mode::OpenFile;
+    request.objectName = forSaving ? QStringLiteral("SaveReportTemplateDlg") : QStringLiteral("OpenReportTemplateDlg");
+    request.title = forSaving ? QStringLiteral("Сохранить шаблон отчета") : QStringLiteral("Открыть шаблон отчета");
+    request.filters = FileDialogFilters(QStringLiteral("Шаблон отчета (*.xml)|*.xml|Все файлы (*.*)|*.*"));
+    request.folder = ReportDir();
+    if (forSaving) {
+        request.fileName = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).fileName();
+        request.defaultSuffix = QStringLiteral("xml");
+    }
+    const auto chosen = RunFileDialog(this, request);
+    if (!chosen || chosen->files.isEmpty())
+        return std::nullopt;
+    return chosen->files.first();
 }
 
 bool TReportDesignDlg::save()
 {
     if (m_fileName.isEmpty())
         return saveAs();
-    QString problem;
-    if (!textReads(&problem)
-        && !AskConfirm(QStringLiteral("%1\r\n\r\nСохранить шаблон с ошибкой?").arg(problem)))
+    if (!mayWriteText())
         return false;
     saveToFile(m_fileName);
     return true;
@@ -220,38 +232,20 @@ bool TReportDesignDlg::save()
 
 bool TReportDesignDlg::saveAs()
 {
-    QString problem;
-    if (!textReads(&problem)
-        && !AskConfirm(QStringLiteral("%1\r\n\r\nСохранить шаблон с ошибкой?").arg(problem)))
+    if (!mayWriteText())
         return false;
-    FileDialogRequest request;
-    request.mode = FileDialogRequest::Mode::Save;
-    request.objectName = QStringLiteral("SaveReportTemplateDlg");
-    request.title = QStringLiteral("Сохранить шаблон отчета");
-    request.filters = FileDialogFilters(fileFilters());
-    request.folder = ReportDir();
-    request.fileName = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).fileName();
-    request.defaultSuffix = QStringLiteral("xml");
-    const auto chosen = RunFileDialog(this, request);
-    if (!chosen || chosen->files.isEmpty())
-        return false;
-    saveToFile(chosen->files.first());
-    return true;
+    const std::optional<QString> path = chooseFile(true);
+    if (path)
+        saveToFile(*path);
+    return path.has_value();
 }
 
 void TReportDesignDlg::open()
 {
     if (!askSaveChanges())
         return;
-    FileDialogRequest request;
-    request.mode = FileDialogRequest::Mode::OpenFile;
-    request.objectName = QStringLiteral("OpenReportTemplateDlg");
-    request.title = QStringLiteral("Открыть шаблон отчета");
-    request.filters = FileDialogFilters(fileFilters());
-    request.folder = ReportDir();
-    const auto chosen = RunFileDialog(this, request);
-    if (chosen && !chosen->files.isEmpty())
-        loadFromFile(chosen->files.first());
+    if (const std::optional<QString> path = chooseFile(false))
+        loadFromFile(*path);
 }
 
 bool TReportDesignDlg::askSaveChanges()

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class ReportDesignDlg;
@@ -80,8 +81,10 @@ private:
     void updateTitle();
     void showFilePath();
     bool askSaveChanges();
-    // Reads the text as a template; the error's message and line when it does not read.
-    bool textReads(QString *message = nullptr) const;
+    // True when the text reads as a template or the user wants it written all the same.
+    bool mayWriteText() const;
+    // The template file chosen in the report folder; nothing when cancelled.
+    std::optional<QString> chooseFile(bool forSaving);
     void ensurePreviewData();
     void showError(const QString &message, int line);
     void clearPages();
