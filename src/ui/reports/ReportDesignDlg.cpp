@@ -81,6 +81,7 @@ TReportDesignDlg::TReportDesignDlg(QWidget *parent)
     connect(m_ui->PageSpin, &QSpinBox::valueChanged, this, [this](int value) { setCurrentPage(value - 1); });
 
     newTemplate();
+    m_ui->TemplateEdit->setFocus();
 }
 
 TReportDesignDlg::~TReportDesignDlg()
@@ -97,14 +98,6 @@ TReportDesignDlg *TReportDesignDlg::DesignReport(QWidget *parent, const QString 
         Guarded([&] { editor->loadFromFile(fileName); });
     editor->show();
     return editor;
-}
-
-void TReportDesignDlg::setPreviewOrder(std::unique_ptr<TzxfOrder> order)
-{
-    clearPages();
-    m_order = std::move(order);
-    m_ui->PreviewSourceLabel->setText(QStringLiteral("Заказ %1").arg(m_order->OrderNo));
-    m_previewTimer.start();
 }
 
 void TReportDesignDlg::newTemplate()
@@ -319,6 +312,7 @@ void TReportDesignDlg::clearPages()
 
 void TReportDesignDlg::showError(const QString &message, int line)
 {
+    m_errorText = message;
     m_errorLine = message.isEmpty() ? 0 : line;
     m_ui->TemplateEdit->markErrorLine(m_errorLine);
     QPalette palette = m_ui->ErrorLabel->palette();
@@ -329,7 +323,6 @@ void TReportDesignDlg::showError(const QString &message, int line)
                                              : QString());
 }
 
-QString TReportDesignDlg::errorText() const { return m_errorLine || pageCount() == 0 ? m_ui->ErrorLabel->text() : QString(); }
 
 void TReportDesignDlg::goToError()
 {

@@ -22,11 +22,11 @@ class TzxfOrder;
 
 // The report template editor of developer mode, a window of its own beside the main window
 // (not modal): the template's XML on the left, the pages it lays out on the right. A moment
-// after the last keystroke the text is read and laid out on the preview order (the demo order
-// of the catalog unless one is given); a template that does not read or run shows its error
-// under the text and marks the line. Templates are opened from and saved into the report
-// folder; saving is atomic, asks before writing a template that does not read, and keeps the
-// file's byte order mark and line ends.
+// after the last keystroke the text is read and laid out on the demo order of the catalog (on
+// an order without positions when the catalog cannot build it); a template that does not read
+// or run shows its error under the text and marks the line. Templates are opened from and
+// saved into the report folder; saving is atomic, asks before writing a template that does
+// not read, and keeps the file's byte order mark and line ends.
 class TReportDesignDlg : public QWidget
 {
     Q_OBJECT
@@ -41,9 +41,6 @@ public:
     // The editor as a window that deletes itself when closed: a new template, or the file when
     // one is given (its error is shown in a box and the editor opens on a new template).
     static TReportDesignDlg *DesignReport(QWidget *parent, const QString &fileName = {});
-
-    // The order the preview lays the template out on, instead of the demo order.
-    void setPreviewOrder(std::unique_ptr<TzxfOrder> order);
 
     // Raises zxf::Error when the file cannot be read or is not UTF-8 text.
     void loadFromFile(const QString &path);
@@ -65,7 +62,7 @@ public:
     void setCurrentPage(int page);
     // The line of the error shown, from 1; 0 when there is none or it has no line.
     int errorLine() const { return m_errorLine; }
-    QString errorText() const;
+    QString errorText() const { return m_errorText; }
     // Puts the editor's cursor on the error's line.
     void goToError();
 
@@ -104,6 +101,7 @@ private:
     ReportDocument m_document;
     int m_page = 0;
     int m_errorLine = 0;
+    QString m_errorText;
 };
 
 } // namespace zxf
