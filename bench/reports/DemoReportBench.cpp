@@ -1,7 +1,8 @@
 // The demo templates on an order of 100 positions of the demo catalog through the report data
 // module, each laid out and written to PDF: the order form (a sketch per position), the
 // fitting specification (some 2,000 article lines) and the material list (collected, merged
-// and sorted by name first).
+// and sorted by name first). Then the template editor's preview step on the five-position demo
+// order: the text read as a template, laid out, and the first page painted at screen size.
 #include "DemoInstallation.h"
 #include "DemoOrder.h"
 
@@ -15,7 +16,10 @@
 #include "reports/ReportTemplateReader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -88,6 +92,43 @@ BENCHMARK(BM_FittingSpecificationPdf)->Unit(benchmark::kMillisecond);
 
 void BM_OrderMaterialListPdf(benchmark::State &state) { printDemoTemplate(state, "matlist.xml"); }
 BENCHMARK(BM_OrderMaterialListPdf)->Unit(benchmark::kMillisecond);
+
+// What the editor does a moment after a keystroke: the whole text read, the template laid out
+// on the demo order and the page shown painted at 96 dpi, 80 % of the page's real size.
+void previewInEditor(benchmark::State &state, const char *templateName)
+{
+    ReportBench &b = bench();
+    const auto demoOrder = BuildDemoOrder(*b.catalog);
+    QFile file(QDir(ReportDir()).filePath(QString::fromLatin1(templateName)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no template");
+        return;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    TDM_Report data(b.catalog);
+    const double dotsPerMm = 96 / 25.4 * 0.8;
+    std::size_t pages = 0;
+    for (auto _ : state) {
+        const ReportTemplate reportTemplate = ReportTemplateReader::readText(text, file.fileName(), ReportDir());
+        data.PrepareReportData(*demoOrder);
+        const std::optional<ReportDocument> document = ReportEngine(reportTemplate, &data).run();
+        const ReportPage &page = document->pages.front();
+        QImage image((page.size * dotsPerMm).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ReportRenderer::paintPage(painter, page, dotsPerMm);
+        painter.end();
+        pages = document->pages.size();
+    }
+    state.counters["positions"] = double(demoOrder->Count());
+    state.counters["pages"] = double(pages);
+}
+
+void BM_EditorPreviewOrderForm(benchmark::State &state) { previewInEditor(state, "order.xml"); }
+BENCHMARK(BM_EditorPreviewOrderForm)->Unit(benchmark::kMillisecond);
+
+void BM_EditorPreviewFittingSpecification(benchmark::State &state) { previewInEditor(state, "spec.xml"); }
+BENCHMARK(BM_EditorPreviewFittingSpecification)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "core/DateTime.h"
 #include "core/ProcessUtils.h"
 #include "ui/common/FileDialogs.h"
+#include "ui/reports/ReportDesignDlg.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
@@ -308,6 +309,31 @@ TEST_F(MainFormTest, DeveloperItemsFollowTheSwitch)
     form->UpdateMenuItems();
     for (const char *name : {"ReportDesignItem", "CatalogItem", "FTPItem"})
         EXPECT_TRUE(action(name)->isVisible()) << name;
+}
+
+TEST_F(MainFormTest, TheDesignerItemOpensTheTemplateEditorInDeveloperModeOnly)
+{
+    EXPECT_FALSE(action("ReportDesignItem")->isEnabled());
+    auto values = CurrentInstallConfig();
+    values.DeveloperMode = true;
+    SetInstallConfig(values);
+    form->UpdateMenuItems();
+    ASSERT_TRUE(action("ReportDesignItem")->isEnabled());
+    action("ReportDesignItem")->trigger();
+    const auto editors = form->findChildren<TReportDesignDlg *>();
+    ASSERT_EQ(editors.size(), 1);
+    EXPECT_TRUE(editors.first()->isVisible());
+    EXPECT_TRUE(editors.first()->isWindow()) << "a window of its own beside the main window";
+    EXPECT_EQ(editors.first()->fileName(), QString()) << "a new template";
+    EXPECT_FALSE(editors.first()->isModified());
+
+    TypeKeys(editors.first()->findChild<QWidget *>(QStringLiteral("TemplateEdit")), QStringLiteral(" "));
+    DialogMessageSink::setNextAnswer(DialogMessageSink::Answer::Cancel);
+    EXPECT_FALSE(form->close()) << "the editor's unsaved text keeps the program open";
+    EXPECT_TRUE(editors.first()->isVisible());
+    DialogMessageSink::setNextAnswer(DialogMessageSink::Answer::No);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(TakeBoxTexts(), QStringList(2, QStringLiteral("Сохранить изменения?")));
 }
 
 TEST_F(MainFormTest, HintsShowInTheFirstStatusPanel)

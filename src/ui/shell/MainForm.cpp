@@ -20,6 +20,7 @@
 #include "ui/common/ProgramPrinter.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/config/FirmInfoDlg.h"
+#include "ui/reports/ReportDesignDlg.h"
 #include "ui/shell/AboutDlg.h"
 #include "ui/shell/FTPSetupDlg.h"
 #include "ui/shell/NewsPanels.h"
@@ -319,6 +320,7 @@ void TMainForm::connectCommands()
     on(ui->FirmNameItem, [this] { ShowFirmDialog(this); });
     on(ui->OptionsItem, [this] { TOptionsDlg(this).Execute(); });
     on(ui->FTPItem, [this] { TFTPSetupDlg(this).Execute(); });
+    on(ui->ReportDesignItem, [this] { TReportDesignDlg::DesignReport(this); });
     // The catalog windows change the tables the fitting engine reads through its snapshot.
     on(ui->CatalogItem, [this] {
         TCatalogDlg(nullptr).exec();
@@ -679,7 +681,6 @@ void TMainForm::UpdateMenuItems()
     ui->OpenItem->setEnabled(factory.order || factory.selection);
     ui->NewBut->setEnabled(ui->NewItemMenu->menuAction()->isEnabled());
     ui->OpenBut->setEnabled(ui->OpenItem->isEnabled());
-    ui->ReportDesignItem->setEnabled(false); // the report designer comes with the reports
 
     ChildWindow *child = activeChild();
     for (QAction *action : {ui->NewPosBut, ui->EditPosBut, ui->DeletePosBut, ui->OrderPropBut, ui->RegistrateOrderBut,
@@ -701,6 +702,7 @@ void TMainForm::UpdateMenuItems()
 
     const bool developer = DeveloperMode();
     ui->ReportDesignItem->setVisible(developer);
+    ui->ReportDesignItem->setEnabled(developer);
     ui->CatalogItem->setVisible(developer);
     ui->FTPItem->setVisible(developer);
 }
@@ -808,6 +810,12 @@ bool TMainForm::event(QEvent *event)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // the template editors are windows of their own; each asks about its unsaved text
+    for (TReportDesignDlg *editor : findChildren<TReportDesignDlg *>(Qt::FindDirectChildrenOnly))
+        if (!editor->close()) {
+            event->ignore();
+            return;
+        }
     if (!CloseAll()) {
         event->ignore();
         return;

@@ -1,4 +1,4 @@
-#include "DemoOrder.h"
+#include "orders/DemoOrder.h"
 
 #include "catalog/CurrencyRates.h"
 #include "catalog/PriceContext.h"
