@@ -44,7 +44,11 @@
 #include "ui/exports/WMExpTBMDlg.h"
 #include "ui/exports/WMExpVBHDlg.h"
 #include "ui/registry/OrderListForm.h"
+#include "ui/reports/ReportDesignDlg.h"
 #include "ui/reports/ReportListDlg.h"
+#include "ui/reports/TemplateEdit.h"
+#include "ui/catalog/CatalogReportData.h"
+#include "reports/ReportTemplate.h"
 #include "ui/reports/ReportPreviewDialog.h"
 #include "ui/selections/OrderSelectionForm.h"
 #include "ui/selections/SelectionPropDlg.h"
@@ -62,6 +66,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QTimer>
 
@@ -265,6 +272,40 @@ void grabSelectionWindows()
     main.CloseAll();
 }
 
+// The template editor of developer mode on the demo order form, as loaded and with a broken line,
+// and the catalog print laid out by its template in the preview.
+void grabReportWindows()
+{
+    {
+        zxf::TReportDesignDlg editor;
+        editor.resize(1200, 760);
+        editor.show();
+        editor.loadFromFile(QDir(zxf::ReportDir()).filePath(QStringLiteral("order.xml")));
+        QApplication::processEvents();
+        save(&editor, QStringLiteral("TReportDesignDlg"));
+        if (auto *text = editor.findChild<zxf::TTemplateEdit *>(QStringLiteral("TemplateEdit"))) {
+            QTextCursor cursor(text->document()->findBlockByLineNumber(9));
+            cursor.insertText(QStringLiteral("<tekst/>"));
+            editor.refreshPreview();
+            QApplication::processEvents();
+            save(&editor, QStringLiteral("TReportDesignDlg-error"));
+            text->document()->setModified(false);
+        }
+        editor.hide();
+    }
+    {
+        zxf::CatalogReportData data(*zxf::DM()->T_Catalog);
+        const auto catalogPrint = zxf::ReportTemplateReader::readFile(zxf::CatalogTemplateFile());
+        zxf::ReportPreviewDialog preview;
+        preview.resize(1100, 750);
+        if (preview.prepare(catalogPrint, &data)) {
+            QApplication::processEvents();
+            save(&preview, QStringLiteral("ReportPreviewDialog-catalog"));
+        }
+        preview.hide();
+    }
+}
+
 void grabMainWindow()
 {
     zxf::TMainForm form;
@@ -332,6 +373,7 @@ void grabAll()
     zxf::LoadCurrencyRates(*zxf::CatalogSnapshot::current(), rates);
     zxf::PriceContext::setCurrent(zxf::PriceContext(1, rates));
     grabRegistryWindow();
+    grabReportWindows();
     grabSelectionWindows();
     grabOrderWindows(zxf::SaveDemoOrder(*zxf::CatalogSnapshot::current(), zxf::OrdersDir()));
 
