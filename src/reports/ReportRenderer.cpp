@@ -17,6 +17,8 @@ namespace zxf {
 namespace {
 
 constexpr double MmPerPoint = 25.4 / 72.0;
+// Size of the dimension labels of a printed sketch.
+constexpr double kSketchLabelPoints = 6.5;
 constexpr double U = ReportRenderer::UnitsPerMm;
 
 QRectF units(const QRectF &mm) { return QRectF(mm.x() * U, mm.y() * U, mm.width() * U, mm.height() * U); }
@@ -98,6 +100,12 @@ void paintSketch(QPainter &painter, const ReportItem &item)
     const QRectF device = painter.transform().mapRect(r);
     painter.save();
     painter.resetTransform();
+    // The dimension labels in a small type of their own, whatever the template or the program
+    // set before: a sketch cell is a few centimetres, and the screen's size of letters would
+    // crowd its dimension rows. Given in points, the painter scales it to the device.
+    QFont labels(QStringLiteral("DejaVu Sans"));
+    labels.setPointSizeF(kSketchLabelPoints);
+    painter.setFont(labels);
     painter.setClipRect(device, Qt::IntersectClip);
     item.sketch(painter, device);
     painter.restore();
