@@ -1,6 +1,7 @@
 #include "ui/common/DocumentWindow.h"
 
 #include "config/Setup.h"
+#include "ui/common/ChildFrame.h"
 #include "ui/common/Guarded.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/shell/MainForm.h"
@@ -24,13 +25,6 @@ namespace zxf {
 namespace {
 
 constexpr int kListFontPixels = 12;
-
-// The frame of a child window inside the main window, or the window itself.
-QWidget *frameOf(QWidget *child)
-{
-    auto *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget());
-    return frame ? static_cast<QWidget *>(frame) : child;
-}
 
 } // namespace
 
@@ -226,8 +220,7 @@ void DocumentWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (!isVisible() || !SetupExists())
         return;
-    const QWidget *window = frameOf(this);
-    Setup().TechnologOrderWinState = window->isMaximized() ? 2 : window->isMinimized() ? 1 : 0;
+    Setup().TechnologOrderWinState = ChildFrameState(this);
 }
 
 // Shown the first time, the window moves to the top left corner of the main window's area, and
@@ -235,11 +228,13 @@ void DocumentWindow::resizeEvent(QResizeEvent *event)
 void DocumentWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (std::exchange(m_placed, true) || !frame || frame->isMaximized())
+    if (std::exchange(m_placed, true))
         return;
-    frame->move(0, 0);
-    if (const QMdiArea *area = frame->mdiArea(); area && fillsAreaWhenShown())
+    MoveChildFrameTopLeft(this);
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!frame || frame->isMaximized() || !fillsAreaWhenShown())
+        return;
+    if (const QMdiArea *area = frame->mdiArea())
         frame->resize(area->viewport()->size());
 }
 
