@@ -1,6 +1,6 @@
 // The demo templates on an order of 100 positions of the demo catalog through the report data
 // module, each laid out and written to PDF: the order form (a sketch per position), the
-// fitting specification (some 2,000 article lines) and the material list (collected, merged
+// fitting list (some 2,000 article lines) and the material list (collected, merged
 // and sorted by name first). Then the template editor's preview step on the five-position demo
 // order: the text read as a template, laid out, and the first page painted at screen size.
 #include "DemoInstallation.h"
@@ -87,8 +87,8 @@ void printDemoTemplate(benchmark::State &state, const char *templateName)
 void BM_OrderFormPdf(benchmark::State &state) { printDemoTemplate(state, "order.xml"); }
 BENCHMARK(BM_OrderFormPdf)->Unit(benchmark::kMillisecond);
 
-void BM_FittingSpecificationPdf(benchmark::State &state) { printDemoTemplate(state, "spec.xml"); }
-BENCHMARK(BM_FittingSpecificationPdf)->Unit(benchmark::kMillisecond);
+void BM_FittingListPdf(benchmark::State &state) { printDemoTemplate(state, "fittings.xml"); }
+BENCHMARK(BM_FittingListPdf)->Unit(benchmark::kMillisecond);
 
 void BM_OrderMaterialListPdf(benchmark::State &state) { printDemoTemplate(state, "matlist.xml"); }
 BENCHMARK(BM_OrderMaterialListPdf)->Unit(benchmark::kMillisecond);
@@ -127,8 +127,8 @@ void previewInEditor(benchmark::State &state, const char *templateName)
 void BM_EditorPreviewOrderForm(benchmark::State &state) { previewInEditor(state, "order.xml"); }
 BENCHMARK(BM_EditorPreviewOrderForm)->Unit(benchmark::kMillisecond);
 
-void BM_EditorPreviewFittingSpecification(benchmark::State &state) { previewInEditor(state, "spec.xml"); }
-BENCHMARK(BM_EditorPreviewFittingSpecification)->Unit(benchmark::kMillisecond);
+void BM_EditorPreviewFittingList(benchmark::State &state) { previewInEditor(state, "fittings.xml"); }
+BENCHMARK(BM_EditorPreviewFittingList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

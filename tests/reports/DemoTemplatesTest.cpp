@@ -79,7 +79,7 @@ TEST_F(DemoTemplates, EveryDemoTemplatePrintsItsDocument)
           "Страница 1 из 1"},
          {"ЭСКИЗ ИЗДЕЛИЯ"}},
         // The stulp pair has a composition on each sash, the door's sets come in one.
-        {"spec.xml", false, "spec.txt",
+        {"fittings.xml", false, "fittings.txt",
          {"Позиция 004. Окно штульповое", "Створка 1: ", "Створка 2: ", "без ручки", "Позиция 005. Дверь входная",
           "AX-SHM-P"},
          {"Позиция 006"}},

@@ -156,14 +156,14 @@ protected:
             .exec(QStringLiteral("DELETE FROM \"Report\""));
         addTemplates({
             {"Заказ покупателю", "%order.xml", 1, 2, 11, 1},
-            {"Спецификация", "%spec.xml", 0, 1, 11, 1},
+            {"Спецификация", "%fittings.xml", 0, 1, 11, 1},
             {"Старый бланк", "%old.xml", 1, 1, 11, 0},
             {"Нет файла", "%missing.xml", 1, 1, 11, 1},
             {"Сломанный", "%broken.xml", 1, 1, 11, 1},
             {"Монтаж", "%mount.xml", 1, 0, 11, 1},
             {"Материалы выборки", "%selection.xml", 1, 1, 12, 1},
         });
-        for (const char *file : {"order.xml", "spec.xml", "broken.xml", "mount.xml", "selection.xml", "bad.xml"})
+        for (const char *file : {"order.xml", "fittings.xml", "broken.xml", "mount.xml", "selection.xml", "bad.xml"})
             writeTemplate(QString::fromLatin1(file));
         SetReportTemplateLoader([this](const QString &file, ReportDataProvider &data) {
             if (file.endsWith(QLatin1String("bad.xml")))
@@ -255,8 +255,8 @@ TEST_F(ReportListDlgTest, PreviewAndPrintRunTheCurrentTemplateOnTheDocument)
         click(dialog, "PrintBut");
     });
     EXPECT_EQ(log.runs,
-              (QStringList{QStringLiteral("preview order.xml Демо-1"), QStringLiteral("preview spec.xml Демо-1"),
-                           QStringLiteral("print order.xml Демо-1 x2"), QStringLiteral("preview spec.xml Демо-1"),
+              (QStringList{QStringLiteral("preview order.xml Демо-1"), QStringLiteral("preview fittings.xml Демо-1"),
+                           QStringLiteral("print order.xml Демо-1 x2"), QStringLiteral("preview fittings.xml Демо-1"),
                            QStringLiteral("print mount.xml Демо-1 x1")})); // no copies set: one
     inReportList([&](QDialog *dialog) { click(dialog, "PrintBut"); }, true);
     EXPECT_EQ(log.runs.last(), QStringLiteral("print selection.xml В-1 x1"));
@@ -334,7 +334,7 @@ TEST_F(ReportListDlgTest, TicksAndCopiesChangedInTheListSteerOnlyItsGroupPrintin
         QTableView *view = grid(dialog);
         const QAbstractItemModel *model = view->model();
         view->setFocus();
-        // Untick the order form and the broken template, tick the specification, with the space bar.
+        // Untick the order form and the broken template, tick the fitting list, with the space bar.
         for (int row : {0, 1, 3}) {
             view->setCurrentIndex(model->index(row, ReportListModel::DefaultColumn));
             QTest::keyClick(view, Qt::Key_Space);
@@ -349,7 +349,7 @@ TEST_F(ReportListDlgTest, TicksAndCopiesChangedInTheListSteerOnlyItsGroupPrintin
         click(dialog, "GroupPrintBut");
     });
     EXPECT_EQ(log.runs,
-              (QStringList{QStringLiteral("print spec.xml Демо-1 x3"), QStringLiteral("print mount.xml Демо-1 x1")}));
+              (QStringList{QStringLiteral("print fittings.xml Демо-1 x3"), QStringLiteral("print mount.xml Демо-1 x1")}));
     TakeBoxTexts();
 
     log.runs.clear();
