@@ -123,15 +123,3 @@ void BM_RecalculateOrderWindow(benchmark::State &state)
 BENCHMARK(BM_RecalculateOrderWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    OffscreenPrivateRun run;
-    TDesktopApplication app(argc, argv);
-    InitDesktopEnvironment();
-    DialogMessageSink::setTesting(true); // a box would wait for a click
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -193,15 +193,3 @@ void BM_RepaintSelectionWindow(benchmark::State &state)
 BENCHMARK(BM_RepaintSelectionWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    OffscreenPrivateRun run;
-    TDesktopApplication app(argc, argv);
-    InitDesktopEnvironment();
-    DialogMessageSink::setTesting(true); // a box would wait for a click
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

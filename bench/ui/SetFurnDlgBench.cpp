@@ -220,19 +220,12 @@ void BM_FitTestEverySetOfLargeCatalog(benchmark::State &state)
     state.counters["fit"] = double(fits);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
-{
-    OffscreenPrivateRun run;
-    TDesktopApplication app(argc, argv);
-    InitDesktopEnvironment();
-    DialogMessageSink::setTesting(true); // a box would wait for a click
+// The fit test over a large catalog runs only when one is named.
+const bool g_largeCatalogRegistered = [] {
     if (!qEnvironmentVariableIsEmpty("ZXF_BENCH_CATALOG"))
         benchmark::RegisterBenchmark("BM_FitTestEverySetOfLargeCatalog", BM_FitTestEverySetOfLargeCatalog)
             ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    return true;
+}();
+
+} // namespace

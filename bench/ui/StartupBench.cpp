@@ -54,15 +54,3 @@ void BM_StartToInteractiveMainWindow(benchmark::State &state)
 BENCHMARK(BM_StartToInteractiveMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    OffscreenPrivateRun run;
-    TDesktopApplication app(argc, argv);
-    InitDesktopEnvironment();
-    DialogMessageSink::setTesting(true); // a box would wait for a click
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

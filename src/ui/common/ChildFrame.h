@@ -1,5 +1,9 @@
 #pragma once
 
+class QAction;
+class QKeySequence;
+class QMenu;
+class QString;
 class QWidget;
 
 namespace zxf {
@@ -11,5 +15,9 @@ namespace zxf {
 int ChildFrameState(const QWidget *child);
 // Moves the child's frame to the top-left corner of the frame area unless it is maximized.
 void MoveChildFrameTopLeft(QWidget *child);
+// A command of a child window's menus, owned by the child: its shortcut works in this window
+// alone, as several windows of a kind may be open.
+QAction *AddChildCommand(QWidget *child, QMenu *menu, const char *name, const QString &text,
+                         const QKeySequence &shortcut);
 
 } // namespace zxf

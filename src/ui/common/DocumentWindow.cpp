@@ -124,13 +124,7 @@ QMenu *DocumentWindow::addEditMenu(QUndoStack *stack)
 
 QAction *DocumentWindow::addCommand(QMenu *menu, const char *name, const QString &text, const QKeySequence &shortcut)
 {
-    auto *action = new QAction(text, this);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    menu->addAction(action);
-    return action;
+    return AddChildCommand(this, menu, name, text, shortcut);
 }
 
 void DocumentWindow::connectGuarded(QAction *action, std::function<void()> handler)

@@ -1,5 +1,7 @@
 #include "ui/common/FileDialogs.h"
 
+#include "config/InstallConfig.h"
+
 #include <QFileDialog>
 
 namespace zxf {
@@ -9,6 +11,18 @@ namespace {
 FileDialogRunner g_runner;
 
 } // namespace
+
+FileDialogRequest OrderFilesRequest()
+{
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::OpenFiles;
+    request.objectName = QStringLiteral("OpenOrderDlg");
+    request.title = QStringLiteral("Открыть заказ...");
+    request.filters = FileDialogFilters(QStringLiteral("Заказ (*.zfo *.zfo370)|*.zfo;*.zfo370|Все файлы (*.*)|*.*"));
+    request.folder = OrdersDir();
+    request.defaultSuffix = QStringLiteral("zfo");
+    return request;
+}
 
 QStringList FileDialogFilters(const QString &pairs)
 {

@@ -34,6 +34,10 @@ struct FileDialogResult
 // carry their patterns.
 QStringList FileDialogFilters(const QString &pairs);
 
+// "Открыть заказ...": several order files of either version, from the orders folder; the
+// registry registers them, a selection takes their positions.
+FileDialogRequest OrderFilesRequest();
+
 // Shows the dialog; nothing when the user cancelled. Tests install a runner of their own that
 // answers instead of a dialog (an empty runner brings the real dialog back).
 std::optional<FileDialogResult> RunFileDialog(QWidget *parent, const FileDialogRequest &request);

@@ -6,68 +6,54 @@
 
 namespace zxf {
 
+namespace {
+
+// Hands every header value with the order's own to copy: one list for both directions, so a
+// value cannot be taken in one direction and forgotten in the other.
+template <typename Header, typename Order, typename Copy>
+void eachHeaderValue(Header &header, Order &order, Copy copy)
+{
+    copy(header.OrderNo, order.OrderNo);
+    copy(header.AltOrderNo, order.AltOrderNo);
+    copy(header.Customer, order.Customer);
+    copy(header.ObjectName, order.ObjectName);
+    copy(header.Address, order.Address);
+    copy(header.Phone, order.Phone);
+    copy(header.Remark, order.Remark);
+    copy(header.RegDate, order.RegDate);
+    copy(header.RegDateSet, order.RegDateSet);
+    copy(header.ProfSys, order.ProfSys);
+    copy(header.InnerProfColor, order.InnerProfColor);
+    copy(header.OuterProfColor, order.OuterProfColor);
+    copy(header.FurnSys, order.FurnSys);
+    copy(header.FurnColor, order.FurnColor);
+    copy(header.Handle, order.Handle);
+    copy(header.Material, order.Material);
+    copy(header.Falz, order.Falz);
+    copy(header.Dorn, order.Dorn);
+    copy(header.StulpType, order.StulpType);
+    copy(header.OpenType, order.OpenType);
+    copy(header.PriceGroupNo, order.PriceGroupNo);
+    copy(header.CurrencyID, order.CurrencyID);
+    copy(header.NDSTax, order.NDSTax);
+    copy(header.GetTotalNDS, order.GetTotalNDS);
+    copy(header.ShowIncludeNDS, order.ShowIncludeNDS);
+    copy(header.Currencies, order.Currencies);
+    copy(header.Note, order.Note);
+}
+
+} // namespace
+
 OrderHeader OrderHeader::Of(const TzxfOrder &order)
 {
     OrderHeader h;
-    h.OrderNo = order.OrderNo;
-    h.AltOrderNo = order.AltOrderNo;
-    h.Customer = order.Customer;
-    h.ObjectName = order.ObjectName;
-    h.Address = order.Address;
-    h.Phone = order.Phone;
-    h.Remark = order.Remark;
-    h.RegDate = order.RegDate;
-    h.RegDateSet = order.RegDateSet;
-    h.ProfSys = order.ProfSys;
-    h.InnerProfColor = order.InnerProfColor;
-    h.OuterProfColor = order.OuterProfColor;
-    h.FurnSys = order.FurnSys;
-    h.FurnColor = order.FurnColor;
-    h.Handle = order.Handle;
-    h.Material = order.Material;
-    h.Falz = order.Falz;
-    h.Dorn = order.Dorn;
-    h.StulpType = order.StulpType;
-    h.OpenType = order.OpenType;
-    h.PriceGroupNo = order.PriceGroupNo;
-    h.CurrencyID = order.CurrencyID;
-    h.NDSTax = order.NDSTax;
-    h.GetTotalNDS = order.GetTotalNDS;
-    h.ShowIncludeNDS = order.ShowIncludeNDS;
-    h.Currencies = order.Currencies;
-    h.Note = order.Note;
+    eachHeaderValue(h, order, [](auto &value, const auto &own) { value = own; });
     return h;
 }
 
 void OrderHeader::applyTo(TzxfOrder &order) const
 {
-    order.OrderNo = OrderNo;
-    order.AltOrderNo = AltOrderNo;
-    order.Customer = Customer;
-    order.ObjectName = ObjectName;
-    order.Address = Address;
-    order.Phone = Phone;
-    order.Remark = Remark;
-    order.RegDate = RegDate;
-    order.RegDateSet = RegDateSet;
-    order.ProfSys = ProfSys;
-    order.InnerProfColor = InnerProfColor;
-    order.OuterProfColor = OuterProfColor;
-    order.FurnSys = FurnSys;
-    order.FurnColor = FurnColor;
-    order.Handle = Handle;
-    order.Material = Material;
-    order.Falz = Falz;
-    order.Dorn = Dorn;
-    order.StulpType = StulpType;
-    order.OpenType = OpenType;
-    order.PriceGroupNo = PriceGroupNo;
-    order.CurrencyID = CurrencyID;
-    order.NDSTax = NDSTax;
-    order.GetTotalNDS = GetTotalNDS;
-    order.ShowIncludeNDS = ShowIncludeNDS;
-    order.Currencies = Currencies;
-    order.Note = Note;
+    eachHeaderValue(*this, order, [](const auto &value, auto &own) { own = value; });
 }
 
 OrderEditDocument::OrderEditDocument(QObject *parent)

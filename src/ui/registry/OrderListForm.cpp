@@ -37,7 +37,6 @@ namespace zxf {
 namespace {
 
 // Order files of both versions: the old ".zfo" and the current ".zfo370".
-const QString kRegisterFilters = QStringLiteral("Заказ (*.zfo *.zfo370)|*.zfo;*.zfo370|Все файлы (*.*)|*.*");
 constexpr int kGridFontPixels = 12;
 
 // The registry table of the run, opened by the start-up with the other databases.
@@ -195,12 +194,7 @@ void TOrderListForm::setupGrid()
 QAction *TOrderListForm::addCommand(QMenu *menu, const char *name, const QString &text, const QKeySequence &shortcut,
                                     const std::function<void()> &handler)
 {
-    auto *action = new QAction(text, this);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    menu->addAction(action);
+    QAction *action = AddChildCommand(this, menu, name, text, shortcut);
     connect(action, &QAction::triggered, this, [handler] { Guarded(handler); });
     return action;
 }
@@ -391,15 +385,7 @@ void TOrderListForm::reloadKeeping(const QString &storedNo)
 void TOrderListForm::RegisterOrders()
 {
     m_ui->PageControl->setCurrentWidget(m_ui->TS_OrderList);
-    FileDialogRequest request;
-    request.mode = FileDialogRequest::Mode::OpenFiles;
-    request.objectName = QStringLiteral("OpenOrderDlg");
-    request.title = QStringLiteral("Открыть заказ...");
-    request.filters = FileDialogFilters(kRegisterFilters);
-    request.filterIndex = 1;
-    request.folder = OrdersDir();
-    request.defaultSuffix = QStringLiteral("zfo");
-    const auto chosen = RunFileDialog(this, request);
+    const auto chosen = RunFileDialog(this, OrderFilesRequest());
     if (!chosen || chosen->files.isEmpty())
         return;
     const std::optional<OrderRegistryRow> current = currentOrder();

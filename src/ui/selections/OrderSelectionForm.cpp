@@ -38,7 +38,6 @@ namespace {
 
 const QString kNewSelectionFileName = QStringLiteral("NewSel.zfs370");
 // Order files carry ".zfo370"; the older ".zfo" is offered as it always was.
-const QString kAddOrderFilters = QStringLiteral("Заказ (*.zfo *.zfo370)|*.zfo;*.zfo370|Все файлы (*.*)|*.*");
 const QString kSaveFilters = QStringLiteral("Выборка (*.zfs370)|*.zfs370|Все файлы (*.*)|*.*");
 constexpr int kStatusPanelWidth = 150;
 
@@ -282,15 +281,7 @@ void TOrderSelectionForm::headerClicked(int section)
 
 void TOrderSelectionForm::AddOrders()
 {
-    FileDialogRequest request;
-    request.mode = FileDialogRequest::Mode::OpenFiles;
-    request.objectName = QStringLiteral("OpenOrderDlg");
-    request.title = QStringLiteral("Открыть заказ...");
-    request.filters = FileDialogFilters(kAddOrderFilters);
-    request.filterIndex = 1;
-    request.folder = OrdersDir();
-    request.defaultSuffix = QStringLiteral("zfo");
-    const auto chosen = RunFileDialog(dialogParent(), request);
+    const auto chosen = RunFileDialog(dialogParent(), OrderFilesRequest());
     if (!chosen)
         return;
     HourglassCursor wait;

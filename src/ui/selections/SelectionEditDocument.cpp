@@ -9,32 +9,35 @@
 
 namespace zxf {
 
+namespace {
+
+// Hands every header value with the selection's own to copy, in both directions from one list.
+template <typename Header, typename Selection, typename Copy>
+void eachHeaderValue(Header &header, Selection &selection, Copy copy)
+{
+    copy(header.SelectionNo, selection.SelectionNo);
+    copy(header.RegDate, selection.RegDate);
+    copy(header.Name, selection.Name);
+    copy(header.NDSTax, selection.NDSTax);
+    copy(header.PriceGroupNo, selection.PriceGroupNo);
+    copy(header.RoundMode, selection.RoundMode);
+    copy(header.Currencies, selection.Currencies);
+    copy(header.CurrencyID, selection.CurrencyID);
+    copy(header.Note, selection.Note);
+}
+
+} // namespace
+
 SelectionHeader SelectionHeader::Of(const TzxfOrderSelection &selection)
 {
     SelectionHeader h;
-    h.SelectionNo = selection.SelectionNo;
-    h.RegDate = selection.RegDate;
-    h.Name = selection.Name;
-    h.NDSTax = selection.NDSTax;
-    h.PriceGroupNo = selection.PriceGroupNo;
-    h.RoundMode = selection.RoundMode;
-    h.Currencies = selection.Currencies;
-    h.CurrencyID = selection.CurrencyID;
-    h.Note = selection.Note;
+    eachHeaderValue(h, selection, [](auto &value, const auto &own) { value = own; });
     return h;
 }
 
 void SelectionHeader::applyTo(TzxfOrderSelection &selection) const
 {
-    selection.SelectionNo = SelectionNo;
-    selection.RegDate = RegDate;
-    selection.Name = Name;
-    selection.NDSTax = NDSTax;
-    selection.PriceGroupNo = PriceGroupNo;
-    selection.RoundMode = RoundMode;
-    selection.Currencies = Currencies;
-    selection.CurrencyID = CurrencyID;
-    selection.Note = Note;
+    eachHeaderValue(*this, selection, [](const auto &value, auto &own) { own = value; });
 }
 
 namespace {
